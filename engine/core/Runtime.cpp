@@ -1,0 +1,444 @@
+#include "engine/core/Runtime.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/RoutineScheduler.hpp"
+#include "engine/core/TimeState.hpp"
+
+namespace engine {
+
+namespace {
+
+/// Runs one hook; an exception is logged and ends only that call.
+template <typename F>
+void SafeCall(const char* hook, Component& c, F&& f) {
+    try {
+        f();
+    } catch (...) {
+        std::string where = c.className() + "." + hook + " on " + c.name();
+        detail::LogHandlerException(where.c_str());
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifetime
+
+Runtime::Runtime(RuntimeSettings settings) : _settings(settings), _routines(std::make_unique<RoutineScheduler>()) {
+    if (_current) throw std::logic_error("engine::Runtime: only one runtime may exist at a time");
+    _current = this;
+    detail::g_time = {};
+    detail::g_time.fixedDeltaTime = settings.fixedDeltaTime;
+    detail::g_time.maximumDeltaTime = settings.maximumDeltaTime;
+    _scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", 0));
+    _persistent = _scenes.back().get();
+    _activeScene = &NewScene("Untitled");
+}
+
+Runtime::~Runtime() {
+    NotifyQuit();
+    _routines->Clear();
+    // Objects first (their hooks may still talk to systems), persistent last.
+    for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it) UnloadScene(**it);
+    _scenes.clear();
+    _routines->Clear();
+    while (!_systems.empty()) _systems.pop_back();
+    _systemIndex.clear();
+    _current = nullptr;
+}
+
+Runtime& Runtime::Get() {
+    if (!_current) throw std::logic_error("engine::Runtime: no runtime exists");
+    return *_current;
+}
+
+void Runtime::NotifyQuit() {
+    if (_quitting) return;
+    _quitting = true;
+    for (std::size_t i = 0; i < _behaviours.size(); ++i) {
+        Behaviour* b = _behaviours[i];
+        if (b && b->isCreated()) SafeCall("OnApplicationQuit", *b, [&] { b->OnApplicationQuit(); });
+    }
+}
+
+// ------------------------------------------------------------------- frame
+
+void Runtime::Frame(float unscaledDelta) {
+    auto& t = detail::g_time;
+    ++t.frameCount;
+
+    for (auto& s : _systems) s->BeginFrame();
+
+    if (!std::isfinite(unscaledDelta) || unscaledDelta < 0) unscaledDelta = 0;
+    float dt = std::min(unscaledDelta, t.maximumDeltaTime);
+    t.unscaledDeltaTime = dt;
+    t.deltaTime = dt * t.timeScale;
+    t.unscaledTime += dt;
+    t.time += t.deltaTime;
+
+    RunPendingStarts();
+
+    // Fixed steps. Time scale 0 feeds nothing, so physics pauses.
+    _fixedAccumulator += t.deltaTime;
+    int steps = 0;
+    while (_fixedAccumulator >= t.fixedDeltaTime && steps < _settings.maxFixedStepsPerFrame) {
+        _fixedAccumulator -= t.fixedDeltaTime;
+        ++steps;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        std::size_t n = _behaviours.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = _behaviours[i];
+            if (b && b->_started && (b->_hooks & Behaviour::HOOK_FIXED_UPDATE) && b->_enabled &&
+                b->_sceneObject->_activeInHierarchy)
+                SafeCall("OnFixedUpdate", *b, [b] { b->OnFixedUpdate(); });
+        }
+        for (auto& s : _systems) s->FixedStep(t.fixedDeltaTime);
+        t.inFixedStep = false;
+    }
+    // Drop what the cap left over instead of spiralling.
+    if (steps == _settings.maxFixedStepsPerFrame) _fixedAccumulator = std::min(_fixedAccumulator, t.fixedDeltaTime);
+
+    {
+        std::size_t n = _behaviours.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = _behaviours[i];
+            if (b && b->_started && (b->_hooks & Behaviour::HOOK_UPDATE) && b->_enabled &&
+                b->_sceneObject->_activeInHierarchy)
+                SafeCall("OnUpdate", *b, [b] { b->OnUpdate(); });
+        }
+    }
+    _routines->ResumeFrameWaits(t.frameCount, t.time, t.unscaledTime);
+    for (auto& s : _systems) s->AfterUpdate();
+
+    {
+        std::size_t n = _behaviours.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = _behaviours[i];
+            if (b && b->_started && (b->_hooks & Behaviour::HOOK_LATE_UPDATE) && b->_enabled &&
+                b->_sceneObject->_activeInHierarchy)
+                SafeCall("OnLateUpdate", *b, [b] { b->OnLateUpdate(); });
+        }
+    }
+    for (auto& s : _systems) s->AfterLateUpdate();
+
+    for (auto& s : _systems) s->Render();
+
+    _routines->ResumeEndOfFrame();
+    RunDestroyQueue();
+    ApplySceneLoads();
+    CompactBehaviours();
+    for (auto& s : _systems) s->EndFrame();
+}
+
+void Runtime::RunPendingStarts() {
+    // OnStart may create objects whose OnStart is due this frame too.
+    for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
+        Behaviour* b = _pendingStart[i].Get();
+        if (!b) continue;
+        b->_startQueued = false;
+        if (b->_started || !b->isActiveAndEnabled()) continue;
+        b->_started = true;
+        SafeCall("OnStart", *b, [b] { b->OnStart(); });
+    }
+    _pendingStart.clear();
+}
+
+void Runtime::CompactBehaviours() {
+    if (!_behavioursDirty) return;
+    _behavioursDirty = false;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < _behaviours.size(); ++r) {
+        if (Behaviour* b = _behaviours[r]) {
+            b->_runtimeIndex = w;
+            _behaviours[w++] = b;
+        }
+    }
+    _behaviours.resize(w);
+}
+
+// ------------------------------------------------------------------- hooks
+
+void Runtime::OnComponentAdded(Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        b->_runtimeIndex = _behaviours.size();
+        _behaviours.push_back(b);
+        ++_behaviourCount;
+    }
+    if (_constructionDepth > 0) return;
+    SceneObject& o = c.sceneObject();
+    if (!o.activeInHierarchy()) return;
+    Handle<Component> h(&c);
+    c._created = true;
+    SafeCall("OnCreated", c, [&] { c.OnCreated(); });
+    if (h && c.isEnabledSelf() && o.activeInHierarchy() && !c._enabledNotified) EnableComponent(c);
+}
+
+void Runtime::Unregister(Behaviour& b) {
+    if (b._runtimeIndex < _behaviours.size() && _behaviours[b._runtimeIndex] == &b) {
+        _behaviours[b._runtimeIndex] = nullptr;
+        --_behaviourCount;
+        _behavioursDirty = true;
+    }
+}
+
+void Runtime::EnableComponent(Component& c) {
+    if (c._enabledNotified) return;
+    c._enabledNotified = true;
+    SafeCall("OnEnabled", c, [&] { c.OnEnabled(); });
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) QueueStart(*b);
+}
+
+void Runtime::DisableComponent(Component& c) {
+    if (!c._enabledNotified) return;
+    c._enabledNotified = false;
+    SafeCall("OnDisabled", c, [&] { c.OnDisabled(); });
+}
+
+void Runtime::QueueStart(Behaviour& b) {
+    if (b._started || b._startQueued) return;
+    b._startQueued = true;
+    _pendingStart.emplace_back(&b);
+}
+
+void Runtime::OnObjectActivated(SceneObject& o) {
+    if (_constructionDepth > 0) return;
+    Handle<SceneObject> self(&o);
+    // Index loop: a hook may add components to this object.
+    for (std::size_t i = 0; i < o._components.size() && self && o._activeInHierarchy; ++i) {
+        Component& c = *o._components[i];
+        Handle<Component> h(&c);
+        if (!c._created) {
+            c._created = true;
+            SafeCall("OnCreated", c, [&] { c.OnCreated(); });
+        }
+        if (h && self && o._activeInHierarchy && c.isEnabledSelf()) EnableComponent(c);
+    }
+}
+
+void Runtime::OnObjectDeactivated(SceneObject& o) {
+    if (_constructionDepth > 0) return;
+    for (std::size_t i = 0; i < o._components.size(); ++i) {
+        Component& c = *o._components[i];
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) _routines->StopAll(*b);
+        DisableComponent(c);
+    }
+}
+
+void Runtime::Awaken(SceneObject& root) {
+    Handle<SceneObject> h(&root);
+    if (!root._activeInHierarchy) return;
+    OnObjectActivated(root);
+    if (!h) return;
+    std::vector<Handle<Transform>> children(root.transform().children().begin(), root.transform().children().end());
+    for (auto& c : children)
+        if (c) Awaken(c->sceneObject());
+}
+
+// ----------------------------------------------------------------- objects
+
+SceneObject& Runtime::CreateObject(std::string name, Transform* parent) {
+    Scene& scene = parent ? parent->sceneObject().scene() : *_activeScene;
+    SceneObject& o = scene.Adopt(std::unique_ptr<SceneObject>(new SceneObject(std::move(name), &scene)));
+    o.transform().AttachTo(parent, -1);
+    bool parentActive = !parent || parent->sceneObject().activeInHierarchy();
+    o._activeInHierarchy = o._activeSelf && parentActive;
+    if (o._activeInHierarchy) o._hasBeenActive = true;
+    if (_constructionDepth == 0 && o._activeInHierarchy) {
+        Component& t = o.transform();
+        t._created = true;
+        t._enabledNotified = true;
+    }
+    return o;
+}
+
+void Runtime::Destroy(Object& object) {
+    if (auto* t = dynamic_cast<Transform*>(&object)) {
+        Destroy(t->sceneObject());
+        return;
+    }
+    if (object._destroyRequested) return;
+    object._destroyRequested = true;
+    _destroyQueue.emplace_back(&object);
+}
+
+void Runtime::DestroyImmediate(Object& object) {
+    if (auto* t = dynamic_cast<Transform*>(&object)) {
+        DestroyImmediate(t->sceneObject());
+        return;
+    }
+    object._destroyRequested = true;
+    if (auto* o = dynamic_cast<SceneObject*>(&object))
+        DestroyObjectNow(*o);
+    else if (auto* c = dynamic_cast<Component*>(&object))
+        DestroyComponentNow(*c);
+}
+
+void Runtime::RunDestroyQueue() {
+    // OnDestroyed may destroy more; those go in this frame too.
+    for (std::size_t i = 0; i < _destroyQueue.size(); ++i) {
+        Object* o = _destroyQueue[i].Get();
+        if (!o) continue;
+        if (auto* so = dynamic_cast<SceneObject*>(o))
+            DestroyObjectNow(*so);
+        else if (auto* c = dynamic_cast<Component*>(o))
+            DestroyComponentNow(*c);
+    }
+    _destroyQueue.clear();
+}
+
+void Runtime::NotifyDestroyTree(SceneObject& o) {
+    o._destroyRequested = true;
+    for (std::size_t i = 0; i < o._components.size(); ++i) {
+        Component& c = *o._components[i];
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) _routines->StopAll(*b);
+        DisableComponent(c);
+    }
+    for (std::size_t i = o._components.size(); i-- > 0;) {
+        if (i >= o._components.size()) continue;
+        Component& c = *o._components[i];
+        if (c._created) {
+            c._created = false;  // OnDestroyed at most once
+            SafeCall("OnDestroyed", c, [&] { c.OnDestroyed(); });
+        }
+    }
+    std::vector<Handle<Transform>> children(o.transform().children().begin(), o.transform().children().end());
+    for (auto& c : children)
+        if (c) NotifyDestroyTree(c->sceneObject());
+}
+
+void Runtime::FreeTree(SceneObject& o) {
+    while (!o.transform()._children.empty()) FreeTree(o.transform()._children.back()->sceneObject());
+    o.transform().Detach();
+    Scene& s = o.scene();
+    std::unique_ptr<SceneObject> owned = s.Release(o);
+    owned.reset();
+}
+
+void Runtime::DestroyObjectNow(SceneObject& o) {
+    Handle<SceneObject> h(&o);
+    NotifyDestroyTree(o);
+    if (h) FreeTree(o);
+}
+
+void Runtime::DestroyComponentNow(Component& c) {
+    SceneObject& o = c.sceneObject();
+    Handle<Component> h(&c);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) _routines->StopAll(*b);
+    DisableComponent(c);
+    if (h && c._created) {
+        c._created = false;
+        SafeCall("OnDestroyed", c, [&] { c.OnDestroyed(); });
+    }
+    if (!h) return;
+    auto& list = o._components;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Runtime::DontDestroyOnLoad(SceneObject& object) {
+    Transform& root = object.transform().root();
+    SceneObject& ro = root.sceneObject();
+    if (&ro.scene() == _persistent) return;
+    Scene& from = ro.scene();
+    root.Detach();
+    std::vector<SceneObject*> tree;
+    std::function<void(Transform&)> collect = [&](Transform& t) {
+        tree.push_back(&t.sceneObject());
+        for (Transform* c : t._children) collect(*c);
+    };
+    collect(root);
+    for (SceneObject* o : tree) _persistent->Adopt(from.Release(*o));
+    root.AttachTo(nullptr, -1);
+}
+
+// ------------------------------------------------------------------ scenes
+
+std::vector<Scene*> Runtime::loadedScenes() const {
+    std::vector<Scene*> out;
+    out.reserve(_scenes.size());
+    for (auto& s : _scenes) out.push_back(s.get());
+    return out;
+}
+
+Scene* Runtime::FindScene(std::string_view name) const {
+    for (auto& s : _scenes)
+        if (s->name() == name) return s.get();
+    return nullptr;
+}
+
+Scene& Runtime::NewScene(std::string name) {
+    _scenes.push_back(std::make_unique<Scene>(std::move(name), _nextSceneHandle++));
+    return *_scenes.back();
+}
+
+void Runtime::UnloadScene(Scene& scene) {
+    std::vector<Handle<SceneObject>> roots;
+    for (Transform* t : scene.rootTransforms()) roots.emplace_back(&t->sceneObject());
+    for (auto& r : roots)
+        if (r) NotifyDestroyTree(*r);
+    for (auto& r : roots)
+        if (r) FreeTree(*r);
+    // Objects parented into this scene by hooks during the unload.
+    while (!scene.rootTransforms().empty()) {
+        SceneObject& o = scene.rootTransforms().back()->sceneObject();
+        NotifyDestroyTree(o);
+        FreeTree(o);
+    }
+    scene._loaded = false;
+}
+
+std::shared_ptr<AsyncOperation> Runtime::LoadScene(std::string name, LoadSceneMode mode) {
+    auto op = std::make_shared<AsyncOperation>();
+    _sceneRequests.push_back({std::move(name), mode, op});
+    return op;
+}
+
+void Runtime::RegisterScene(std::string name, SceneBuilder builder) { _sceneBuilders[std::move(name)] = std::move(builder); }
+
+void Runtime::ApplySceneLoads() {
+    // Requests made while applying (by creation hooks) wait for the next frame.
+    std::vector<SceneRequest> requests = std::move(_sceneRequests);
+    _sceneRequests.clear();
+    for (auto& req : requests) {
+        if (req.mode == LoadSceneMode::Single) {
+            for (std::size_t i = _scenes.size(); i-- > 1;) {
+                UnloadScene(*_scenes[i]);
+                _scenes.erase(_scenes.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            _activeScene = nullptr;
+        }
+        Scene& scene = NewScene(req.name);
+        if (!_activeScene) _activeScene = &scene;
+        std::string error;
+        bool ok = false;
+        {
+            ConstructionScope scope(*this);
+            try {
+                if (auto it = _sceneBuilders.find(req.name); it != _sceneBuilders.end())
+                    ok = it->second(scene, error);
+                else if (_sceneLoader)
+                    ok = _sceneLoader(req.name, scene, error);
+                else
+                    error = "no scene named \"" + req.name + "\"";
+            } catch (const std::exception& e) {
+                error = e.what();
+                ok = false;
+            }
+        }
+        if (!ok) {
+            if (error.empty()) error = "scene \"" + req.name + "\" failed to load";
+            Log::Error("LoadScene: " + error);
+        }
+        std::vector<Handle<SceneObject>> roots;
+        for (Transform* t : scene.rootTransforms()) roots.emplace_back(&t->sceneObject());
+        for (auto& r : roots)
+            if (r) Awaken(*r);
+        req.operation->Complete(ok ? std::string{} : error);
+    }
+}
+
+}  // namespace engine

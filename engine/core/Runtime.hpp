@@ -1,0 +1,245 @@
+#pragma once
+// The engine's world and frame loop. One Runtime exists at a time; it owns
+// the scenes (and through them every object), the behaviour lists, the
+// routines and the subsystems (physics, input, tweens, rendering).
+//
+// One frame (Frame):
+//   1. systems' BeginFrame (input is polled)
+//   2. time: unscaled delta (capped), scaled delta = unscaled * time scale
+//   3. pending OnStart calls (all of them before any OnUpdate)
+//   4. fixed steps from an accumulator fed by the scaled delta, at most
+//      maxFixedStepsPerFrame: OnFixedUpdate, then systems' FixedStep
+//   5. OnUpdate in creation order; routines waiting on the frame resume;
+//      systems' AfterUpdate (tweens)
+//   6. OnLateUpdate; systems' AfterLateUpdate (follow camera)
+//   7. systems' Render
+//   8. end-of-frame routines; deferred destruction; requested scene loads;
+//      systems' EndFrame
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/AsyncOperation.hpp"
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/SceneObject.hpp"
+
+namespace engine {
+
+class RoutineScheduler;
+
+/// A subsystem driven by the frame loop. Each hook is optional.
+class RuntimeSystem {
+public:
+    virtual ~RuntimeSystem() = default;
+    virtual void BeginFrame() {}
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void AfterUpdate() {}
+    virtual void AfterLateUpdate() {}
+    virtual void Render() {}
+    virtual void EndFrame() {}
+};
+
+struct RuntimeSettings {
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    int maxFixedStepsPerFrame = 8;
+};
+
+enum class LoadSceneMode { Single, Additive };
+
+/// Fills a new scene with its content, or returns false with a message.
+using SceneBuilder = std::function<bool(Scene& scene, std::string& error)>;
+/// Looks a scene up by name (the assets layer installs one).
+using SceneLoader = std::function<bool(std::string_view name, Scene& scene, std::string& error)>;
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeSettings settings = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// The runtime in use; throws std::logic_error when there is none.
+    static Runtime& Get();
+    static Runtime* current() { return _current; }
+
+    /// Runs one frame that advances real time by unscaledDelta seconds.
+    void Frame(float unscaledDelta);
+
+    // Subsystems. Added systems run in the order added; they are destroyed
+    // after every object.
+    template <typename T>
+    T* AddSystem(std::unique_ptr<T> system) {
+        T* raw = system.get();
+        _systemIndex[typeid(T)] = raw;
+        _systems.push_back(std::move(system));
+        return raw;
+    }
+    template <typename T>
+    T* GetSystem() const {
+        auto it = _systemIndex.find(typeid(T));
+        return it == _systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Objects.
+    /// A new active object at the root of the active scene, or under parent
+    /// (keeping a local pose of identity).
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    /// Destroys at the end of the frame. Destroying a transform destroys its
+    /// object. Twice is harmless.
+    void Destroy(Object& object);
+    /// Destroys now. Not for an object whose hook is running.
+    void DestroyImmediate(Object& object);
+    /// Moves the object's root to the persistent scene.
+    void DontDestroyOnLoad(SceneObject& object);
+
+    // Scenes.
+    Scene& activeScene() const { return *_activeScene; }
+    Scene& persistentScene() const { return *_persistent; }
+    /// Loaded scenes, persistent scene first.
+    std::vector<Scene*> loadedScenes() const;
+    Scene* FindScene(std::string_view name) const;
+    /// Requests a load by name; it is applied at the end of this frame (a
+    /// single load first destroys every scene but the persistent one). The
+    /// returned operation completes then, with an error if the scene was
+    /// not found or failed to build (the old scenes are gone either way).
+    std::shared_ptr<AsyncOperation> LoadScene(std::string name, LoadSceneMode mode = LoadSceneMode::Single);
+    /// Scenes built by code, looked up before the loader.
+    void RegisterScene(std::string name, SceneBuilder builder);
+    void SetSceneLoader(SceneLoader loader) { _sceneLoader = std::move(loader); }
+
+    // Queries over every loaded scene, in scene then creation order.
+    /// First component of the type on an active object (components that
+    /// are disabled count).
+    template <typename T>
+    T* FindFirstObjectByType() const {
+        for (Scene* s : loadedScenes())
+            for (std::size_t i = 0; i < s->objectCount(); ++i) {
+                SceneObject& o = s->objectAt(i);
+                if (!o.activeInHierarchy() || o.isDestroyRequested()) continue;
+                if (auto* c = o.GetComponent<T>()) return c;
+            }
+        return nullptr;
+    }
+    /// Every component of the type, inactive objects included unless asked.
+    template <typename T>
+    std::vector<T*> FindObjectsByType(bool includeInactive = true) const {
+        std::vector<T*> out;
+        for (Scene* s : loadedScenes())
+            for (std::size_t i = 0; i < s->objectCount(); ++i) {
+                SceneObject& o = s->objectAt(i);
+                if ((!includeInactive && !o.activeInHierarchy()) || o.isDestroyRequested()) continue;
+                for (const auto& c : o.components())
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            }
+        return out;
+    }
+
+    /// While a scope lives, new objects and components get no hooks; the
+    /// loader applies fields, then calls Awaken on each new root.
+    class ConstructionScope {
+    public:
+        explicit ConstructionScope(Runtime& r) : _r(r) { ++_r._constructionDepth; }
+        ~ConstructionScope() { --_r._constructionDepth; }
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+    private:
+        Runtime& _r;
+    };
+    bool isConstructing() const { return _constructionDepth > 0; }
+    /// Runs the creation and enable hooks that are due on an object and
+    /// everything below it (objects that are inactive wait).
+    void Awaken(SceneObject& root);
+
+    /// Ends the run: OnApplicationQuit on every behaviour, once.
+    void NotifyQuit();
+    bool isQuitting() const { return _quitting; }
+
+    RoutineScheduler& routines() { return *_routines; }
+    const RuntimeSettings& settings() const { return _settings; }
+    /// Behaviours alive (diagnostics and benchmarks).
+    std::size_t behaviourCount() const { return _behaviourCount; }
+
+private:
+    friend class SceneObject;
+    friend class Behaviour;
+    friend class Transform;
+    friend class Component;
+
+    // Hooks wiring (called by SceneObject and Behaviour).
+    void OnComponentAdded(Component& c);
+    void OnObjectActivated(SceneObject& o);
+    void OnObjectDeactivated(SceneObject& o);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void QueueStart(Behaviour& b);
+    void Unregister(Behaviour& b);
+
+    void DestroyObjectNow(SceneObject& o);
+    void DestroyComponentNow(Component& c);
+    void NotifyDestroyTree(SceneObject& o);
+    void FreeTree(SceneObject& o);
+    void RunPendingStarts();
+    void RunDestroyQueue();
+    void ApplySceneLoads();
+    void CompactBehaviours();
+    Scene& NewScene(std::string name);
+    void UnloadScene(Scene& scene);
+
+    static inline Runtime* _current = nullptr;
+
+    RuntimeSettings _settings;
+    std::vector<std::unique_ptr<RuntimeSystem>> _systems;
+    std::unordered_map<std::type_index, RuntimeSystem*> _systemIndex;
+
+    std::vector<std::unique_ptr<Scene>> _scenes;  // [0] is the persistent scene
+    Scene* _persistent = nullptr;
+    Scene* _activeScene = nullptr;
+    int _nextSceneHandle = 1;
+    std::unordered_map<std::string, SceneBuilder> _sceneBuilders;
+    SceneLoader _sceneLoader;
+    struct SceneRequest {
+        std::string name;
+        LoadSceneMode mode;
+        std::shared_ptr<AsyncOperation> operation;
+    };
+    std::vector<SceneRequest> _sceneRequests;
+
+    std::vector<Behaviour*> _behaviours;  // creation order; null where removed
+    std::size_t _behaviourCount = 0;
+    bool _behavioursDirty = false;
+    std::vector<Handle<Behaviour>> _pendingStart;
+    std::vector<Handle<Object>> _destroyQueue;
+    std::unique_ptr<RoutineScheduler> _routines;
+    float _fixedAccumulator = 0;
+    int _constructionDepth = 0;
+    bool _quitting = false;
+};
+
+// Short forms over the current runtime.
+inline SceneObject& CreateSceneObject(std::string name, Transform* parent = nullptr) {
+    return Runtime::Get().CreateObject(std::move(name), parent);
+}
+inline void Destroy(Object& object) { Runtime::Get().Destroy(object); }
+inline void Destroy(Object* object) {
+    if (object) Runtime::Get().Destroy(*object);
+}
+inline void DestroyImmediate(Object& object) { Runtime::Get().DestroyImmediate(object); }
+inline void DontDestroyOnLoad(SceneObject& object) { Runtime::Get().DontDestroyOnLoad(object); }
+template <typename T>
+T* FindFirstObjectByType() {
+    return Runtime::Get().FindFirstObjectByType<T>();
+}
+template <typename T>
+std::vector<T*> FindObjectsByType(bool includeInactive = true) {
+    return Runtime::Get().FindObjectsByType<T>(includeInactive);
+}
+
+}  // namespace engine
