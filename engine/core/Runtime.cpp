@@ -246,7 +246,7 @@ SceneObject& Runtime::CreateObject(std::string name, Transform* parent) {
     o.transform().AttachTo(parent, -1);
     bool parentActive = !parent || parent->sceneObject().activeInHierarchy();
     o._activeInHierarchy = o._activeSelf && parentActive;
-    if (o._activeInHierarchy) o._hasBeenActive = true;
+    if (o._activeInHierarchy && _constructionDepth == 0) o._hasBeenActive = true;
     if (_constructionDepth == 0 && o._activeInHierarchy) {
         Component& t = o.transform();
         t._created = true;
@@ -399,6 +399,8 @@ std::shared_ptr<AsyncOperation> Runtime::LoadScene(std::string name, LoadSceneMo
 
 void Runtime::RegisterScene(std::string name, SceneBuilder builder) { _sceneBuilders[std::move(name)] = std::move(builder); }
 
+void Runtime::FlushSceneLoads() { ApplySceneLoads(); }
+
 void Runtime::ApplySceneLoads() {
     // Requests made while applying (by creation hooks) wait for the next frame.
     std::vector<SceneRequest> requests = std::move(_sceneRequests);
@@ -413,6 +415,9 @@ void Runtime::ApplySceneLoads() {
         }
         Scene& scene = NewScene(req.name);
         if (!_activeScene) _activeScene = &scene;
+        // New roots go to the active scene: while building, that is this one.
+        Scene* previousActive = _activeScene;
+        _activeScene = &scene;
         std::string error;
         bool ok = false;
         {
@@ -429,6 +434,7 @@ void Runtime::ApplySceneLoads() {
                 ok = false;
             }
         }
+        _activeScene = previousActive;
         if (!ok) {
             if (error.empty()) error = "scene \"" + req.name + "\" failed to load";
             Log::Error("LoadScene: " + error);

@@ -112,6 +112,9 @@ public:
     std::shared_ptr<AsyncOperation> LoadScene(std::string name, LoadSceneMode mode = LoadSceneMode::Single);
     /// Scenes built by code, looked up before the loader.
     void RegisterScene(std::string name, SceneBuilder builder);
+    /// Applies requested loads now instead of at the end of the frame (the
+    /// player builds its first scene before the first frame). Not from a hook.
+    void FlushSceneLoads();
     void SetSceneLoader(SceneLoader loader) { _sceneLoader = std::move(loader); }
 
     // Queries over every loaded scene, in scene then creation order.

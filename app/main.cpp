@@ -1,0 +1,3 @@
+#include "app/Player.hpp"
+
+int main(int argc, char** argv) { return haulstead::RunPlayer(argc, argv); }

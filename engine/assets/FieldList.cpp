@@ -1,0 +1,53 @@
+#include "engine/assets/FieldList.hpp"
+
+#include "engine/assets/ConfigAsset.hpp"
+
+namespace engine {
+
+RefTarget ReadContext::ResolveObject(std::int64_t /*id*/, const JsonPath& at) {
+    Fail(at, "references to scene objects are not allowed here");
+}
+
+RefTarget ReadContext::ResolveComponent(std::int64_t /*id*/, const JsonPath& at) {
+    Fail(at, "references to components are not allowed here");
+}
+
+std::int64_t WriteContext::IdFor(const Object& target) {
+    throw AssetError("", "", "a reference to the " + target.className() + " cannot be written here");
+}
+
+const FieldInfo* FieldList::Find(std::string_view name) const {
+    for (const FieldInfo& f : _fields)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+void FieldList::ReadObject(void* object, const Json& in, ReadContext& ctx, const JsonPath& at) const {
+    if (!in.is_object())
+        ctx.Fail(at, "expected an object of " + _className + " fields, found " + std::string(JsonTypeName(in)));
+    for (auto it = in.begin(); it != in.end(); ++it) {
+        JsonPath fieldAt = at.Key(it.key());
+        const FieldInfo* field = Find(it.key());
+        if (!field) ctx.Fail(fieldAt, _className + " has no field \"" + it.key() + "\"");
+        field->Read(object, it.value(), ctx, fieldAt);
+    }
+}
+
+void FieldList::WriteObject(const void* object, Json& out, WriteContext& ctx) const {
+    out = Json::object();
+    for (const FieldInfo& f : _fields) f.Write(object, out[f.name], ctx);
+}
+
+void FieldList::Add(FieldInfo info) {
+    if (Find(info.name)) throw std::logic_error("field \"" + info.name + "\" is described twice in " + _className);
+    _fields.push_back(std::move(info));
+}
+
+FieldTableBase& FieldList::Keep(std::unique_ptr<FieldTableBase> view) {
+    _views.push_back(std::move(view));
+    return *_views.back();
+}
+
+ConfigAsset::~ConfigAsset() = default;
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// Decides which colliders pointer events can reach: only those on layers in
+// the event mask (bit i = layer i).
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/Behaviour.hpp"
+
+namespace engine {
+
+class PhysicsRaycaster : public Behaviour {
+public:
+    static constexpr std::string_view ClassName = "PhysicsRaycaster";
+    std::int32_t eventMask() const { return _eventMask; }
+    void SetEventMask(std::int32_t mask) { _eventMask = mask; }
+
+private:
+    std::int32_t _eventMask = -1;
+};
+
+}  // namespace engine
