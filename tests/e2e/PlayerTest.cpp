@@ -115,12 +115,12 @@ TEST_F(PlayerRun, InputReachesTheProbes) {
 }
 
 TEST_F(PlayerRun, FixedDeltaScalesTheMotion) {
-    // The scene runs from frame 2, so frame 30 has seen 29 steps at 0.5 m/s.
+    // The scene runs from frame 1, so frame 30 has seen 30 steps at 0.5 m/s.
     std::string normal = PlayProbe("");
-    EXPECT_NE(normal.find("MotionProbe Probe: frame 30 position (0.2417, 0.0000, 0.0000)"), std::string::npos)
+    EXPECT_NE(normal.find("MotionProbe Probe: frame 30 position (0.2500, 0.0000, 0.0000)"), std::string::npos)
         << normal;
     std::string half = PlayProbe("", {"--fixed-delta", "0.0083333333"});
-    EXPECT_NE(half.find("MotionProbe Probe: frame 30 position (0.1208, 0.0000, 0.0000)"), std::string::npos) << half;
+    EXPECT_NE(half.find("MotionProbe Probe: frame 30 position (0.1250, 0.0000, 0.0000)"), std::string::npos) << half;
 }
 
 TEST_F(PlayerRun, QuitEventEndsTheRunWithExitZero) {
