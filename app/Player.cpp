@@ -14,6 +14,7 @@
 #include "app/PlayerExit.hpp"
 #include "app/SceneSetup.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
@@ -126,6 +127,7 @@ int Play(const PlayerOptions& o, std::ostream& out) {
     {
         engine::Runtime runtime;
         InstallScenes(runtime, o);
+        engine::AudioSystem::Install(runtime, o.headless ? engine::AudioSettings::Muted() : engine::AudioSettings{});
         auto input = std::make_unique<engine::InputSystem>();
         if (window) input->AddSource(std::make_unique<engine::SdlInputSource>(*window));
         if (!script.empty()) input->AddSource(std::make_unique<engine::ScriptedInputSource>(std::move(script)));

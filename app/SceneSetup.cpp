@@ -62,6 +62,10 @@ StartScene ResolveStartScene(const PlayerOptions& o) {
 
 void InstallScenes(engine::Runtime& runtime, const PlayerOptions& o) {
     engine::Assets::SetRoot(o.assetsDir);
+#ifdef HAULSTEAD_GENERATED_ASSETS_DIR
+    // Files the build makes (the audio clips) live in the build tree.
+    engine::Assets::AddSearchRoot(HAULSTEAD_GENERATED_ASSETS_DIR);
+#endif
     engine::Assets::InstallSceneLoader(runtime);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/assets/Assets.hpp"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <unordered_map>
@@ -61,6 +62,7 @@ enum class CacheKind { Template, Scene, Config, Text };
 
 struct State {
     std::string root{Assets::DEFAULT_ROOT};
+    std::vector<std::string> searchRoots;  // tried after root, in order
     // Keyed by kind (one character) and path.
     std::unordered_map<std::string, std::optional<std::string>> resolved;
     std::unordered_map<std::string, std::shared_ptr<const TemplateAsset>> templates;
@@ -95,13 +97,21 @@ std::string PathProblem(std::string_view path) {
     return {};
 }
 
-std::optional<std::string> Lookup(std::string_view path, std::span<const std::string_view> extensions) {
-    std::string base = Path::Combine(S().root, path);
+std::optional<std::string> LookupIn(const std::string& folder, std::string_view path,
+                                    std::span<const std::string_view> extensions) {
+    std::string base = Path::Combine(folder, path);
     for (std::string_view ext : extensions) {
         std::string candidate = base + std::string(ext);
         std::error_code ec;
         if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> Lookup(std::string_view path, std::span<const std::string_view> extensions) {
+    if (auto found = LookupIn(S().root, path, extensions)) return found;
+    for (const std::string& folder : S().searchRoots)
+        if (auto found = LookupIn(folder, path, extensions)) return found;
     return std::nullopt;
 }
 
@@ -294,6 +304,18 @@ void Assets::SetRoot(std::string folder) {
 }
 
 const std::string& Assets::root() { return S().root; }
+
+void Assets::AddSearchRoot(std::string folder) {
+    auto& roots = S().searchRoots;
+    if (std::find(roots.begin(), roots.end(), folder) != roots.end()) return;
+    roots.push_back(std::move(folder));
+    S().resolved.clear();  // a path missing before may resolve now
+}
+
+void Assets::ClearSearchRoots() {
+    S().searchRoots.clear();
+    S().resolved.clear();
+}
 
 std::span<const std::string_view> Assets::knownExtensions() { return KNOWN_EXTENSIONS; }
 

@@ -28,6 +28,10 @@ public:
     /// The asset folder. Changing it drops every cache.
     static void SetRoot(std::string folder);
     static const std::string& root();
+    /// Further folders searched after the root, in the order added (files
+    /// the build generates, such as audio). Kept across SetRoot.
+    static void AddSearchRoot(std::string folder);
+    static void ClearSearchRoots();
 
     /// Every extension tried by a plain lookup, in order.
     static std::span<const std::string_view> knownExtensions();

@@ -66,6 +66,9 @@ void Runtime::NotifyQuit() {
 
 // ------------------------------------------------------------------- frame
 
+// The per-frame loops test `_enabledNotified`: it is true exactly while the
+// behaviour is enabled on an object active in the hierarchy, and reading it
+// spares a visit to the object.
 void Runtime::Frame(float unscaledDelta) {
     auto& t = detail::g_time;
     ++t.frameCount;
@@ -92,8 +95,7 @@ void Runtime::Frame(float unscaledDelta) {
         std::size_t n = _behaviours.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = _behaviours[i];
-            if (b && b->_started && (b->_hooks & Behaviour::HOOK_FIXED_UPDATE) && b->_enabled &&
-                b->_sceneObject->_activeInHierarchy)
+            if (b && b->_started && (b->_hooks & Behaviour::HOOK_FIXED_UPDATE) && b->_enabledNotified)
                 SafeCall("OnFixedUpdate", *b, [b] { b->OnFixedUpdate(); });
         }
         for (auto& s : _systems) s->FixedStep(t.fixedDeltaTime);
@@ -106,8 +108,7 @@ void Runtime::Frame(float unscaledDelta) {
         std::size_t n = _behaviours.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = _behaviours[i];
-            if (b && b->_started && (b->_hooks & Behaviour::HOOK_UPDATE) && b->_enabled &&
-                b->_sceneObject->_activeInHierarchy)
+            if (b && b->_started && (b->_hooks & Behaviour::HOOK_UPDATE) && b->_enabledNotified)
                 SafeCall("OnUpdate", *b, [b] { b->OnUpdate(); });
         }
     }
@@ -118,8 +119,7 @@ void Runtime::Frame(float unscaledDelta) {
         std::size_t n = _behaviours.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = _behaviours[i];
-            if (b && b->_started && (b->_hooks & Behaviour::HOOK_LATE_UPDATE) && b->_enabled &&
-                b->_sceneObject->_activeInHierarchy)
+            if (b && b->_started && (b->_hooks & Behaviour::HOOK_LATE_UPDATE) && b->_enabledNotified)
                 SafeCall("OnLateUpdate", *b, [b] { b->OnLateUpdate(); });
         }
     }

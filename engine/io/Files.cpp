@@ -120,10 +120,12 @@ IoStatus File::WriteAllText(const std::string& path, std::string_view text) {
     if (name.empty() || name == "." || name == "..")
         return IoStatus::Failure("Cannot write '" + path + "': not a file name");
     std::string folder = Path::GetDirectoryName(path);
-    if (folder.empty()) folder = ".";
+    if (folder.empty()) folder.push_back('.');  // not = ".": GCC 12 -O3 warns falsely
 
     // mkostemp picks a name no one else uses, so concurrent writers never share a temporary.
-    std::string tempPath = Path::Combine(folder, "." + name.substr(0, MAX_TEMP_NAME_STEM) + ".tmp-XXXXXX");
+    std::string tempName = ".";
+    tempName.append(name, 0, MAX_TEMP_NAME_STEM).append(".tmp-XXXXXX");
+    std::string tempPath = Path::Combine(folder, tempName);
     int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
     if (fd < 0) return IoStatus::Failure(Describe("Cannot write", path, errno));
 

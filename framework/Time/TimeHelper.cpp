@@ -10,7 +10,11 @@ namespace Tavelic::Time {
 namespace {
 
 /// Below 10: "0" and the digit; otherwise plain decimal.
-std::string TwoDigits(int value) { return value < 10 ? "0" + std::to_string(value) : std::to_string(value); }
+std::string TwoDigits(int value) {
+    std::string digits = std::to_string(value);
+    if (value >= 0 && value < 10) digits.insert(digits.begin(), '0');
+    return digits;
+}
 
 [[noreturn]] void ThrowUnknownFormat(TimeFormat format, const char* where) {
     throw std::out_of_range(std::string(where) + ": format out of range, actual value: " +

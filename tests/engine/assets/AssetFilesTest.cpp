@@ -52,6 +52,21 @@ TEST_F(AssetFilesTest, PathsAreLookedUpWithoutExtensionInOrder) {
     EXPECT_EQ(Assets::ReadText("Locales/xx"), std::nullopt);
 }
 
+TEST_F(AssetFilesTest, SearchRootsAreTriedAfterTheRootInOrder) {
+    ScratchAssets generated, later;
+    generated.Write("Audio/Sounds/click.wav", "first");
+    later.Write("Audio/Sounds/click.wav", "second");
+    later.Write("Sprites/Both.svg", "shadowed by the root");
+    EXPECT_EQ(Assets::ResolvePath("Audio/Sounds/click"), std::nullopt);
+    Assets::AddSearchRoot(generated.root());
+    Assets::AddSearchRoot(later.root());
+    EXPECT_EQ(Assets::ResolvePath("Audio/Sounds/click"), generated.root() + "/Audio/Sounds/click.wav");
+    EXPECT_EQ(Assets::ResolvePath("Sprites/Both"), TEST_ASSETS + "/Sprites/Both.svg");
+    EXPECT_THROW(Assets::ResolvePath("../click"), AssetError);  // the same path checks
+    Assets::ClearSearchRoots();
+    EXPECT_EQ(Assets::ResolvePath("Audio/Sounds/click"), std::nullopt);
+}
+
 TEST_F(AssetFilesTest, PathsThatCouldLeaveTheAssetFolderAreRefused) {
     const std::string refused[] = {"",
                                    "/etc/passwd",

@@ -1,0 +1,13 @@
+#include "framework/JSON/Converters/EngineJSONConverter.hpp"
+
+namespace Tavelic::JSON::Converters {
+
+std::string EngineJSONConverter::Serialize(const JsonType& type, const void* obj) const {
+    return type.writeEngine(obj);
+}
+
+void EngineJSONConverter::Deserialize(const JsonType& type, std::string_view json, void* out) const {
+    type.readEngine(json, out);
+}
+
+}  // namespace Tavelic::JSON::Converters

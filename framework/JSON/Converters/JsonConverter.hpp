@@ -1,0 +1,44 @@
+#pragma once
+// Custom converters for FullJSONConverter. A converter takes over reading and
+// writing of the types it accepts wherever they occur in a value: at the top,
+// and as elements of lists, string-keyed maps and optionals.
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+namespace Tavelic::JSON::Converters {
+
+class JsonConverter {
+public:
+    virtual ~JsonConverter() = default;
+
+    /// Whether this converter reads and writes values of the type.
+    virtual bool CanConvert(std::type_index type) const = 0;
+    /// value points to an object of the given type.
+    virtual nlohmann::json WriteJson(const void* value, std::type_index type) const = 0;
+    /// Replaces *value, an object of the given type, with what the JSON holds.
+    virtual void ReadJson(const nlohmann::json& json, void* value, std::type_index type) const = 0;
+};
+
+/// A converter for exactly one type.
+template <typename T>
+class JsonConverterOf : public JsonConverter {
+public:
+    virtual nlohmann::json Write(const T& value) const = 0;
+    virtual T Read(const nlohmann::json& json) const = 0;
+
+    bool CanConvert(std::type_index type) const final { return type == std::type_index(typeid(T)); }
+    nlohmann::json WriteJson(const void* value, std::type_index) const final {
+        return Write(*static_cast<const T*>(value));
+    }
+    void ReadJson(const nlohmann::json& json, void* value, std::type_index) const final {
+        *static_cast<T*>(value) = Read(json);
+    }
+};
+
+using JsonConverterList = std::vector<std::shared_ptr<JsonConverter>>;
+
+}  // namespace Tavelic::JSON::Converters
