@@ -5,6 +5,8 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/sdk/MediationSdk.hpp"
+
 namespace haulstead {
 
 namespace {
@@ -85,6 +87,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, std::st
              o.sceneGiven = true;
              return {};
          }},
+        {"--ads",
+         [&](const std::string& v) -> std::string {
+             if (!engine::ParseAdFill(v)) return "needs fill, nofill or fail, got " + Quoted(v);
+             o.ads = v;
+             return {};
+         }},
         {"--input", text(o.inputFile)},
         {"--data-dir", text(o.dataDir)},
         {"--assets", text(o.assetsDir)},
@@ -159,6 +167,7 @@ std::string UsageText() {
            "  --scene NAME|FILE   start with this scene: a name under <assets>/Scenes,\n"
            "                      or a path to a .scene.json file\n"
            "  --window WxH        window size in pixels (default 1280x720)\n"
+           "  --ads MODE          simulated advertisements: fill (default), nofill or fail\n"
            "  --log-file FILE     also write the log to FILE (replaced at start)\n"
            "  --stats             print frame-time figures at exit\n"
            "  --help              show this text\n"

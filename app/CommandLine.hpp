@@ -25,6 +25,8 @@ struct PlayerOptions {
     bool stats = false;
     int windowWidth = 1280;
     int windowHeight = 720;
+    /// How the simulated advertisements behave: "fill", "nofill" or "fail".
+    std::string ads = "fill";
     bool help = false;
     bool version = false;
 };

@@ -15,6 +15,8 @@
 #include "app/SceneSetup.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/sdk/MediationSdk.hpp"
+#include "engine/sdk/SdkSystem.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
@@ -128,6 +130,10 @@ int Play(const PlayerOptions& o, std::ostream& out) {
         engine::Runtime runtime;
         InstallScenes(runtime, o);
         engine::AudioSystem::Install(runtime, o.headless ? engine::AudioSettings::Muted() : engine::AudioSettings{});
+        engine::SdkSystem::Install(runtime);
+        engine::AdsSettings ads;
+        ads.fill = *engine::ParseAdFill(o.ads);
+        engine::MediationSdk::SetSettings(ads);
         auto input = std::make_unique<engine::InputSystem>();
         if (window) input->AddSource(std::make_unique<engine::SdlInputSource>(*window));
         if (!script.empty()) input->AddSource(std::make_unique<engine::ScriptedInputSource>(std::move(script)));

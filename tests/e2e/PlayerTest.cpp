@@ -194,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"DeltaNan", {"--fixed-delta", "nan"}, 2, "--fixed-delta needs a number"},
         ErrorCase{"DeltaTrailingText", {"--fixed-delta", "0.1s"}, 2, "got \"0.1s\""},
         ErrorCase{"WindowSize", {"--window", "800"}, 2, "--window needs WIDTHxHEIGHT"},
+        ErrorCase{"AdsMode", {"--ads", "sometimes"}, 2, "--ads needs fill, nofill or fail"},
         ErrorCase{"FlagWithValue", {"--headless=yes"}, 2, "--headless takes no value"},
         ErrorCase{"MissingInputFile", {"--input", "@none.input"}, 2, "none.input: no such input file"},
         ErrorCase{"MalformedInputLine",

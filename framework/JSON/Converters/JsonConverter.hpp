@@ -34,9 +34,14 @@ public:
     nlohmann::json WriteJson(const void* value, std::type_index) const final {
         return Write(*static_cast<const T*>(value));
     }
+    // Only called for a value of type T (CanConvert). GCC 12 at -O2 follows
+    // devirtualised calls into paths that never run and warns falsely.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
     void ReadJson(const nlohmann::json& json, void* value, std::type_index) const final {
         *static_cast<T*>(value) = Read(json);
     }
+#pragma GCC diagnostic pop
 };
 
 using JsonConverterList = std::vector<std::shared_ptr<JsonConverter>>;

@@ -1,0 +1,31 @@
+#include "framework/Advertisement/Providers/MockAdvertisementProvider.hpp"
+
+namespace Tavelic::Advertisement::Providers {
+
+void MockAdvertisementProvider::Initialize(std::function<void()> onComplete) {
+    _isInitialized = true;
+    if (onComplete) onComplete();
+}
+
+void MockAdvertisementProvider::ShowInterstitial() {
+    SetInterstitialState(InterstitialState::Opened);
+    SetInterstitialState(InterstitialState::Closed);
+}
+
+void MockAdvertisementProvider::ShowRewarded() {
+    SetRewardedState(RewardedState::Opened);
+    SetRewardedState(RewardedState::Rewarded);
+    SetRewardedState(RewardedState::Closed);
+}
+
+void MockAdvertisementProvider::SetInterstitialState(InterstitialState state) {
+    _interstitialState = state;
+    _interstitialStateChanged.Raise(state);
+}
+
+void MockAdvertisementProvider::SetRewardedState(RewardedState state) {
+    _rewardedState = state;
+    _rewardedStateChanged.Raise(state);
+}
+
+}  // namespace Tavelic::Advertisement::Providers
