@@ -22,22 +22,9 @@ using engine::LogLevel;
 using Value = IDataStorageProvider::Value;
 using Values = std::vector<Value>;
 
-std::string ReadRaw(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteRaw(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::vector<std::string> Entries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using engine::testing::Entries;
+using engine::testing::ReadRaw;
+using engine::testing::WriteRaw;
 
 class RawDiskDataStorageProviderTest : public ::testing::Test {
 protected:
