@@ -93,6 +93,16 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, std::st
              o.ads = v;
              return {};
          }},
+        {"--screenshot",
+         [&](const std::string& v) -> std::string {
+             auto colon = v.find(':');
+             std::uint64_t frame = 0;
+             if (colon == std::string::npos || !ParseWhole(v.substr(0, colon), frame) || frame < 1 ||
+                 colon + 1 >= v.size())
+                 return "needs FRAME:FILE.png with a frame of 1 or more, got " + Quoted(v);
+             o.screenshots.emplace_back(frame, v.substr(colon + 1));
+             return {};
+         }},
         {"--input", text(o.inputFile)},
         {"--data-dir", text(o.dataDir)},
         {"--assets", text(o.assetsDir)},
@@ -167,6 +177,7 @@ std::string UsageText() {
            "  --scene NAME|FILE   start with this scene: a name under <assets>/Scenes,\n"
            "                      or a path to a .scene.json file\n"
            "  --window WxH        window size in pixels (default 1280x720)\n"
+           "  --screenshot F:P    save a PNG of frame F to the file P (repeatable)\n"
            "  --ads MODE          simulated advertisements: fill (default), nofill or fail\n"
            "  --log-file FILE     also write the log to FILE (replaced at start)\n"
            "  --stats             print frame-time figures at exit\n"

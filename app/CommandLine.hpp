@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace haulstead {
@@ -25,6 +26,8 @@ struct PlayerOptions {
     bool stats = false;
     int windowWidth = 1280;
     int windowHeight = 720;
+    /// Screenshots to save: (frame, PNG file), frames counted from 1.
+    std::vector<std::pair<std::uint64_t, std::string>> screenshots;
     /// How the simulated advertisements behave: "fill", "nofill" or "fail".
     std::string ads = "fill";
     bool help = false;

@@ -15,6 +15,8 @@
 #include "app/SceneSetup.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/tween/TweenSystem.hpp"
 #include "engine/sdk/MediationSdk.hpp"
 #include "engine/sdk/SdkSystem.hpp"
 #include "engine/core/Application.hpp"
@@ -94,6 +96,10 @@ std::vector<engine::ScriptedInputEvent> CheckInputs(const PlayerOptions& o, Star
             throw PlayerExit{EXIT_USAGE, e.what()};
         }
     }
+    for (const auto& [frame, file] : o.screenshots)
+        if (o.frames && frame > *o.frames)
+            throw PlayerExit{EXIT_USAGE, "--screenshot: frame " + std::to_string(frame) + " is after the last frame (" +
+                                             std::to_string(*o.frames) + ")"};
     start = ResolveStartScene(o);
     if (!o.dataDir.empty()) {
         if (engine::IoStatus made = engine::Directory::Create(o.dataDir); !made)
@@ -138,6 +144,11 @@ int Play(const PlayerOptions& o, std::ostream& out) {
         if (window) input->AddSource(std::make_unique<engine::SdlInputSource>(*window));
         if (!script.empty()) input->AddSource(std::make_unique<engine::ScriptedInputSource>(std::move(script)));
         runtime.AddSystem(std::move(input));
+        runtime.AddSystem(std::make_unique<engine::TweenSystem>());
+        std::unique_ptr<engine::RenderSystem> render =
+            window ? engine::RenderSystem::ForWindow(window->sdlRenderer()) : engine::RenderSystem::Headless();
+        for (const auto& [frame, file] : o.screenshots) render->ScheduleScreenshot(frame, file);
+        runtime.AddSystem(std::move(render));
 
         // The start-up scene is built before the first frame, so it runs from frame 1.
         std::shared_ptr<engine::AsyncOperation> load = runtime.LoadScene(start.name);
@@ -162,9 +173,7 @@ int Play(const PlayerOptions& o, std::ostream& out) {
             }
             previousStart = frameStart;
 
-            if (window) window->Clear();
             runtime.Frame(delta);
-            if (window) window->Present();
             stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
 
             if (engine::Application::quitRequested()) break;

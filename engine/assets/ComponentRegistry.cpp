@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "engine/render/RenderComponents.hpp"
 
 namespace engine {
 
@@ -85,9 +86,10 @@ const RegisteredType& ConfigRegistry::Add(std::unique_ptr<RegisteredType> entry)
 }
 
 void RegisterEngineComponents() {
-    // The transform is built in. Each engine folder with components (physics,
-    // render, ui, audio) adds its Register calls here as it gets them.
+    // The transform is built in; each engine folder with components registers
+    // its own.
     (void)ComponentRegistry::TransformType();
+    RegisterRenderComponents();
 }
 
 }  // namespace engine

@@ -135,6 +135,18 @@ TEST_F(PlayerRun, StatsAreReportedAtExit) {
     EXPECT_NE(_last.out.find("p99 "), std::string::npos);
 }
 
+TEST_F(PlayerRun, HeadlessScreenshotsAreSavedAtTheirFrames) {
+    std::string first = _tmp / "first.png", last = _tmp / "last.png";
+    PlayProbe("", {"--window", "320x200", "--screenshot", "1:" + first, "--screenshot", "120:" + last});
+    EXPECT_EQ(_last.code, 0) << _last.err;
+    for (const std::string& file : {first, last}) {
+        std::ifstream png(file, std::ios::binary);
+        char magic[8] = {};
+        png.read(magic, 8);
+        EXPECT_EQ(std::string(magic + 1, 3), "PNG") << file;
+    }
+}
+
 TEST_F(PlayerRun, SceneGivenAsAPathInsideTheAssetFolder) {
     std::string byPath = PlayProbe("", {"--scene", TEST_ASSETS + "/Scenes/Probe.scene.json"});
     std::string byName = PlayProbe("");
@@ -195,6 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"DeltaTrailingText", {"--fixed-delta", "0.1s"}, 2, "got \"0.1s\""},
         ErrorCase{"WindowSize", {"--window", "800"}, 2, "--window needs WIDTHxHEIGHT"},
         ErrorCase{"AdsMode", {"--ads", "sometimes"}, 2, "--ads needs fill, nofill or fail"},
+        ErrorCase{"ScreenshotWithoutFile", {"--screenshot", "10:"}, 2, "--screenshot needs FRAME:FILE.png"},
+        ErrorCase{"ScreenshotAfterLastFrame", {"--frames", "5", "--screenshot", "9:x.png"}, 2, "after the last frame"},
         ErrorCase{"FlagWithValue", {"--headless=yes"}, 2, "--headless takes no value"},
         ErrorCase{"MissingInputFile", {"--input", "@none.input"}, 2, "none.input: no such input file"},
         ErrorCase{"MalformedInputLine",

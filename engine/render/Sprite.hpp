@@ -1,0 +1,100 @@
+#pragma once
+// An image to draw in the world: an SVG or PNG file (or pixels made in
+// code), its size in image pixels, pixels per world unit and pivot.
+//
+// Sprites of files are shared: Load gives the same object for the same file
+// for the whole run. Only the size is read when a sprite is loaded; pixels
+// are decoded the first time something draws it, so headless runs without
+// screenshots never decode an image. SVG is rasterised at a power-of-two
+// scale of its natural size chosen by the drawing code, and each scale is
+// kept once made. Failures are logged once per file, never thrown.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.hpp"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class SpriteRef;
+
+class Sprite {
+public:
+    static constexpr float DEFAULT_PIXELS_PER_UNIT = 100.0f;
+    /// Scales at which vector images are rasterised: 2^MIN_LEVEL .. 2^MAX_LEVEL.
+    static constexpr int MIN_LEVEL = -3;
+    static constexpr int MAX_LEVEL = 3;
+    /// No rasterised side is made larger than this.
+    static constexpr int MAX_TEXTURE_SIZE = 4096;
+
+    ~Sprite();
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    /// The shared sprite of an image file, or nullptr when the file is
+    /// missing or unreadable (logged the first time).
+    static std::shared_ptr<Sprite> Load(const std::string& filePath);
+    /// The same for an asset reference; null for an empty reference.
+    static std::shared_ptr<Sprite> Load(const SpriteRef& ref);
+    /// An unshared sprite of a file with explicit settings, or nullptr.
+    static std::shared_ptr<Sprite> Create(const std::string& filePath, float pixelsPerUnit, Vector2 pivot);
+    /// A sprite of pixels made in code; takes the surface. Null surface: nullptr.
+    static std::shared_ptr<Sprite> FromSurface(SDL_Surface* surface, float pixelsPerUnit = DEFAULT_PIXELS_PER_UNIT,
+                                               Vector2 pivot = {0.5f, 0.5f});
+    /// Forgets the shared sprites (sprites in use stay valid).
+    static void ClearCache();
+
+    /// Unique for the run, never reused (texture caches key on it).
+    std::uint64_t id() const { return _id; }
+    /// The file, or empty for pixels made in code.
+    const std::string& filePath() const { return _filePath; }
+    /// The extension-less asset path when loaded through a reference.
+    const std::string& assetPath() const { return _assetPath; }
+    bool isVector() const { return _vector; }
+
+    /// Natural size in image pixels.
+    float width() const { return _width; }
+    float height() const { return _height; }
+    float pixelsPerUnit() const { return _pixelsPerUnit; }
+    /// Normalised; (0, 0) is the bottom-left corner, (0.5, 0.5) the centre.
+    Vector2 pivot() const { return _pivot; }
+    /// Size in world units.
+    Vector2 size() const { return {_width / _pixelsPerUnit, _height / _pixelsPerUnit}; }
+    /// The rectangle in the sprite's own space (pivot at the origin).
+    Vector2 localMin() const { return {-_pivot.x * size().x, -_pivot.y * size().y}; }
+    Vector2 localMax() const { return {(1 - _pivot.x) * size().x, (1 - _pivot.y) * size().y}; }
+
+    /// The raster level that gives at least `scale` image pixels per natural
+    /// pixel: 0 for bitmaps, otherwise ceil(log2(scale)) within the limits.
+    int LevelFor(float scale) const;
+    /// Pixels at a raster level (decoded or rasterised on first use), or
+    /// nullptr when the image cannot be decoded (logged once). The sprite
+    /// keeps the surface.
+    SDL_Surface* Pixels(int level);
+    /// Drops decoded pixels (they are made again when needed).
+    void ReleasePixels();
+    /// How many raster levels are decoded now.
+    std::size_t decodedLevels() const { return _pixels.size(); }
+
+private:
+    Sprite() = default;
+    static std::shared_ptr<Sprite> Open(const std::string& filePath, const float* pixelsPerUnit, const Vector2* pivot);
+
+    std::uint64_t _id = 0;
+    std::string _filePath;
+    std::string _assetPath;
+    bool _vector = false;
+    float _width = 0;
+    float _height = 0;
+    float _pixelsPerUnit = DEFAULT_PIXELS_PER_UNIT;
+    Vector2 _pivot{0.5f, 0.5f};
+    std::map<int, SDL_Surface*> _pixels;  // by level
+    bool _decodeFailed = false;
+};
+
+}  // namespace engine
