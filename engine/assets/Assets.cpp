@@ -168,8 +168,10 @@ std::pair<std::string, std::string> RequireFile(std::string_view path, detail::R
     if (!file)
         throw AssetError(std::string(path) + std::string(ExtensionsOf(kind).front()), "",
                          std::string("no such ") + what + " in the asset folder");
-    // Messages name the file relative to the asset folder.
-    std::string relative = std::string(path) + file->substr(Path::Combine(S().root, path).size());
+    // Messages name the file relative to its asset folder (the root or a
+    // search root): the path plus the extension that was found.
+    std::size_t at = file->rfind(path);
+    std::string relative = at == std::string::npos ? *file : std::string(path) + file->substr(at + path.size());
     return {*file, relative};
 }
 

@@ -63,6 +63,9 @@ TEST_F(AssetFilesTest, SearchRootsAreTriedAfterTheRootInOrder) {
     EXPECT_EQ(Assets::ResolvePath("Audio/Sounds/click"), generated.root() + "/Audio/Sounds/click.wav");
     EXPECT_EQ(Assets::ResolvePath("Sprites/Both"), TEST_ASSETS + "/Sprites/Both.svg");
     EXPECT_THROW(Assets::ResolvePath("../click"), AssetError);  // the same path checks
+    // Assets load from a search root like from the root.
+    generated.Write("Config/Generated.asset.json", R"({"type": "ProbeOther", "fields": {}})");
+    EXPECT_NE(Assets::LoadConfig<ProbeOther>("Config/Generated"), nullptr);
     Assets::ClearSearchRoots();
     EXPECT_EQ(Assets::ResolvePath("Audio/Sounds/click"), std::nullopt);
 }
