@@ -15,9 +15,12 @@
 #include "app/SceneSetup.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/tween/TweenSystem.hpp"
 #include "engine/sdk/MediationSdk.hpp"
+#include "framework/FrameworkComponents.hpp"
+#include "game/GameComponents.hpp"
 #include "engine/sdk/SdkSystem.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
@@ -118,6 +121,8 @@ int Play(const PlayerOptions& o, std::ostream& out) {
     if (!o.language.empty()) engine::Application::SetLanguageOverride(o.language);
     engine::RegisterEngineComponents();
     engine::RegisterDiagnosticsComponents();
+    Tavelic::RegisterFrameworkComponents();
+    Tavelic::Haulstead::RegisterGameComponents();
 
     std::unique_ptr<engine::SdlWindow> window;
     if (!o.headless) {
@@ -137,6 +142,7 @@ int Play(const PlayerOptions& o, std::ostream& out) {
         InstallScenes(runtime, o);
         engine::AudioSystem::Install(runtime, o.headless ? engine::AudioSettings::Muted() : engine::AudioSettings{});
         engine::SdkSystem::Install(runtime);
+        engine::PhysicsWorld::Get();
         engine::AdsSettings ads;
         ads.fill = *engine::ParseAdFill(o.ads);
         engine::MediationSdk::SetSettings(ads);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "engine/physics/PhysicsComponents.hpp"
 #include "engine/render/RenderComponents.hpp"
 
 namespace engine {
@@ -90,6 +91,7 @@ void RegisterEngineComponents() {
     // its own.
     (void)ComponentRegistry::TransformType();
     RegisterRenderComponents();
+    RegisterPhysicsComponents();
 }
 
 }  // namespace engine

@@ -69,11 +69,13 @@ void Runtime::NotifyQuit() {
 // The per-frame loops test `_enabledNotified`: it is true exactly while the
 // behaviour is enabled on an object active in the hierarchy, and reading it
 // spares a visit to the object.
+// Systems are walked by index: a hook may add a system (the physics world
+// is made by its first component).
 void Runtime::Frame(float unscaledDelta) {
     auto& t = detail::g_time;
     ++t.frameCount;
 
-    for (auto& s : _systems) s->BeginFrame();
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->BeginFrame();
 
     if (!std::isfinite(unscaledDelta) || unscaledDelta < 0) unscaledDelta = 0;
     float dt = std::min(unscaledDelta, t.maximumDeltaTime);
@@ -98,7 +100,7 @@ void Runtime::Frame(float unscaledDelta) {
             if (b && b->_started && (b->_hooks & Behaviour::HOOK_FIXED_UPDATE) && b->_enabledNotified)
                 SafeCall("OnFixedUpdate", *b, [b] { b->OnFixedUpdate(); });
         }
-        for (auto& s : _systems) s->FixedStep(t.fixedDeltaTime);
+        for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(t.fixedDeltaTime);
         t.inFixedStep = false;
     }
     // Drop what the cap left over instead of spiralling.
@@ -113,7 +115,7 @@ void Runtime::Frame(float unscaledDelta) {
         }
     }
     _routines->ResumeFrameWaits(t.frameCount, t.time, t.unscaledTime);
-    for (auto& s : _systems) s->AfterUpdate();
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterUpdate();
 
     {
         std::size_t n = _behaviours.size();
@@ -123,15 +125,15 @@ void Runtime::Frame(float unscaledDelta) {
                 SafeCall("OnLateUpdate", *b, [b] { b->OnLateUpdate(); });
         }
     }
-    for (auto& s : _systems) s->AfterLateUpdate();
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterLateUpdate();
 
-    for (auto& s : _systems) s->Render();
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->Render();
 
     _routines->ResumeEndOfFrame();
     RunDestroyQueue();
     ApplySceneLoads();
     CompactBehaviours();
-    for (auto& s : _systems) s->EndFrame();
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->EndFrame();
 }
 
 void Runtime::RunPendingStarts() {

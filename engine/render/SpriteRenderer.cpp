@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/assets/FieldTable.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/EnabledList.hpp"
@@ -68,7 +69,8 @@ Bounds SpriteRenderer::localBounds() const {
 
 std::array<Vector3, 4> SpriteRenderer::WorldCorners() const {
     const std::shared_ptr<Sprite>& s = sprite();
-    const Matrix4x4& m = transform().localToWorldMatrix();
+    // Drawn where an interpolating body shows it between physics steps.
+    const Matrix4x4 m = Physics::RenderMatrix(transform());
     if (!s) {
         Vector3 p = m.MultiplyPoint({});
         return {p, p, p, p};
