@@ -94,6 +94,6 @@ TEST_P(ServicesStart, EveryModuleBecomesReadyWithoutHanging) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, ServicesStart, ::testing::Values(AdsCase{"fill"}, AdsCase{"nofill"}, AdsCase{"fail"}),
-                         [](const auto& info) { return std::string(info.param.mode); });
+                         [](const auto& p) { return std::string(p.param.mode); });
 
 }  // namespace
