@@ -24,7 +24,7 @@ namespace engine {
 
 class ComponentRegistry {
 public:
-    /// Registers T under its short class name (T::ClassName when declared).
+    /// Registers T under its short class name (ShortClassName<T>()).
     template <typename T>
     static const RegisteredType& Register() {
         return Register<T>(ShortClassName<T>());

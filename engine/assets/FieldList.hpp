@@ -205,7 +205,7 @@ private:
 
 namespace detail {
 template <typename B>
-B DescribedClass(void (*)(FieldTable<B>&));
+std::type_identity<B> DescribedClass(void (*)(FieldTable<B>&));  // abstract classes too
 }
 
 /// Types with a field table (their own or a base's).
@@ -220,7 +220,7 @@ std::unique_ptr<const FieldList> BuildFieldList() {
     auto list = std::make_unique<FieldList>(ShortClassName<T>());
     FieldTable<T> table(*list, {});
     if constexpr (Describable<T>) {
-        using D = decltype(detail::DescribedClass(&T::DescribeFields));
+        using D = typename decltype(detail::DescribedClass(&T::DescribeFields))::type;
         if constexpr (std::is_same_v<D, T>)
             T::DescribeFields(table);
         else

@@ -41,19 +41,16 @@ private:
 std::string DemangledName(const std::type_info& type);
 }  // namespace detail
 
-/// Short class name of a type (no namespace). Types may specialise this
-/// trait, or declare `static constexpr std::string_view ClassName`.
+/// Short class name of a type: the C++ name without namespaces (and without
+/// template arguments). A type whose registered name must differ specialises
+/// this trait; a static member would be inherited by every subclass.
 template <typename T>
 struct ClassNameOf {
     static std::string Get() {
-        if constexpr (requires { T::ClassName; }) {
-            return std::string(T::ClassName);
-        } else {
-            std::string full = detail::DemangledName(typeid(T));
-            auto template_pos = full.find('<');
-            auto scope = full.rfind("::", template_pos);
-            return scope == std::string::npos ? full : full.substr(scope + 2);
-        }
+        std::string full = detail::DemangledName(typeid(T));
+        auto template_pos = full.find('<');
+        auto scope = full.rfind("::", template_pos);
+        return scope == std::string::npos ? full : full.substr(scope + 2);
     }
 };
 template <typename T>

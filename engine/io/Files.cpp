@@ -115,6 +115,20 @@ std::optional<std::string> File::ReadAllText(const std::string& path) {
     return std::move(result.content);
 }
 
+int File::RemoveStaleTemporaries(const std::string& folder) {
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
+        auto mark = name.rfind(".tmp-");
+        // The name WriteAllText makes: a dot, the file's name, ".tmp-" and six characters.
+        if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || name.size() - mark != 11) continue;
+        if (!entry.is_regular_file(ec)) continue;
+        if (std::filesystem::remove(entry.path(), ec)) ++removed;
+    }
+    return removed;
+}
+
 IoStatus File::WriteAllText(const std::string& path, std::string_view text) {
     std::string name = Path::GetFileName(path);
     if (name.empty() || name == "." || name == "..")

@@ -70,6 +70,11 @@ public:
 
     /// Removes the file. A missing file is not an error; a folder at the path is.
     static IoStatus Delete(const std::string& path);
+
+    /// Removes the temporaries that writes killed part-way left in a folder
+    /// (".NAME.tmp-XXXXXX"); returns how many. Only for a folder no other
+    /// process is writing to at the same time.
+    static int RemoveStaleTemporaries(const std::string& folder);
 };
 
 class Directory {

@@ -30,7 +30,13 @@ bool Refused(const char* operation, std::string_view key) {
 }  // namespace
 
 RawDiskDataStorageProvider::RawDiskDataStorageProvider(std::string path) : _path(std::move(path)) {
-    if (engine::Directory::Exists(_path)) return;
+    if (engine::Directory::Exists(_path)) {
+        // Left behind by a run killed while saving; the saved files are whole.
+        if (int n = engine::File::RemoveStaleTemporaries(_path); n > 0)
+            engine::Log::Warning("RawDiskDataStorageProvider: removed " + std::to_string(n) +
+                                 " unfinished temporary file(s) from " + _path);
+        return;
+    }
     if (auto status = engine::Directory::Create(_path); !status)
         engine::Log::Error("RawDiskDataStorageProvider: " + status.error());
 }

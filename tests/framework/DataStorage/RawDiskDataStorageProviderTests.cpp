@@ -200,5 +200,20 @@ TEST(RawDiskDataStorageProviderFolderTest, CreatesMissingParentsAndAnswersWithou
     EXPECT_FALSE(std::filesystem::exists(nested + "/k.data"));
 }
 
+TEST(RawDiskDataStorageProviderStartTest, TemporariesOfAKilledSaveAreSweptAndSavedValuesKept) {
+    engine::testing::TempDir temp;
+    std::string folder = temp / "data_storage";
+    std::filesystem::create_directories(folder);
+    WriteRaw(folder + "/inventory_soft_currency.data", "150");
+    WriteRaw(folder + "/.inventory_soft_currency.data.tmp-Ab12Cd", "15");  // killed before the rename
+    WriteRaw(folder + "/.notes.tmp-short", "not ours");                     // wrong shape: kept
+    RawDiskDataStorageProvider provider(folder);
+    EXPECT_EQ(Entries(folder), (std::vector<std::string>{".notes.tmp-short", "inventory_soft_currency.data"}));
+    Value value;
+    provider.Get("inventory_soft_currency", [&](const Value& v) { value = v; });
+    EXPECT_EQ(value, "150");
+}
+
+
 }  // namespace
 }  // namespace Tavelic::DataStorage::Providers
