@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/tween/TweenSystem.hpp"
+#include "engine/ui/UiSystem.hpp"
 #include "engine/sdk/MediationSdk.hpp"
 #include "framework/FrameworkComponents.hpp"
 #include "game/GameComponents.hpp"
@@ -150,6 +151,7 @@ int Play(const PlayerOptions& o, std::ostream& out) {
         if (window) input->AddSource(std::make_unique<engine::SdlInputSource>(*window));
         if (!script.empty()) input->AddSource(std::make_unique<engine::ScriptedInputSource>(std::move(script)));
         runtime.AddSystem(std::move(input));
+        engine::UiSystem::Install(runtime);
         runtime.AddSystem(std::make_unique<engine::TweenSystem>());
         std::unique_ptr<engine::RenderSystem> render =
             window ? engine::RenderSystem::ForWindow(window->sdlRenderer()) : engine::RenderSystem::Headless();

@@ -8,6 +8,9 @@
 #include "game/Core/Vehicles/VehicleController.hpp"
 #include "game/Core/Vehicles/WheelBase.hpp"
 #include "game/Core/Vehicles/WheelConnectionPoint.hpp"
+#include "game/UI/Components/ButtonSound.hpp"
+#include "game/UI/Components/SoftCurrencyPanel.hpp"
+#include "game/UI/Windows/Loading/LoadingWindow.hpp"
 
 namespace Tavelic::Haulstead {
 
@@ -25,6 +28,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<V::VehicleController>();
 
     // Screens and their widgets.
+    ComponentRegistry::Register<UI::Components::ButtonSound>();
+    ComponentRegistry::Register<UI::Components::SoftCurrencyPanel>();
+    ComponentRegistry::Register<UI::Windows::Loading::LoadingWindow>();
 }
 
 }  // namespace Tavelic::Haulstead

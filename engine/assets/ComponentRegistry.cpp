@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/render/RenderComponents.hpp"
+#include "engine/ui/UiComponents.hpp"
 
 namespace engine {
 
@@ -92,6 +93,7 @@ void RegisterEngineComponents() {
     (void)ComponentRegistry::TransformType();
     RegisterRenderComponents();
     RegisterPhysicsComponents();
+    RegisterUiComponents();
 }
 
 }  // namespace engine

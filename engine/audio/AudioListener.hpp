@@ -11,7 +11,6 @@ namespace engine {
 
 class AudioListener : public Behaviour {
 public:
-    static constexpr std::string_view ClassName = "AudioListener";
 
 protected:
     void OnEnabled() override;

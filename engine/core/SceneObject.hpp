@@ -18,7 +18,6 @@ class Scene;
 
 class SceneObject final : public Object {
 public:
-    static constexpr std::string_view ClassName = "SceneObject";
     ~SceneObject() override;
 
     const std::string& name() const { return _name; }

@@ -17,7 +17,6 @@ namespace engine {
 
 class Transform : public Component {
 public:
-    static constexpr std::string_view ClassName = "Transform";
     Transform() = default;
 
     // Local pose.

@@ -22,7 +22,6 @@ class FieldTable;
 
 class MotionProbe : public Behaviour {
 public:
-    static constexpr std::string_view ClassName = "MotionProbe";
     /// Speed added along an axis while its key is held (D or Right: +x,
     /// A or Left: -x, W or Up: +y, S or Down: -y), in m/s.
     static constexpr float STEER_SPEED = 2.0f;

@@ -9,7 +9,6 @@ namespace engine {
 
 class BoxCollider final : public Collider {
 public:
-    static constexpr std::string_view ClassName = "BoxCollider";
 
     /// Full width and height in the collider's local frame.
     Vector2 size() const { return _size; }

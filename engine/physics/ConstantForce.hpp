@@ -14,7 +14,6 @@ class Rigidbody;
 
 class ConstantForce final : public Behaviour {
 public:
-    static constexpr std::string_view ClassName = "ConstantForce";
     ~ConstantForce() override;
 
     /// World-space newtons.

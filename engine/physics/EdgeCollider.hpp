@@ -15,7 +15,6 @@ namespace engine {
 
 class EdgeCollider final : public Collider {
 public:
-    static constexpr std::string_view ClassName = "EdgeCollider";
 
     const std::vector<Vector2>& points() const { return _points; }
     void SetPoints(std::vector<Vector2> points);

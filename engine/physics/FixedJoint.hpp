@@ -10,7 +10,6 @@ namespace engine {
 
 class FixedJoint final : public Joint {
 public:
-    static constexpr std::string_view ClassName = "FixedJoint";
 
     float dampingRatio() const { return _dampingRatio; }
     void SetDampingRatio(float value);

@@ -10,7 +10,6 @@ namespace engine {
 
 class HingeJoint final : public Joint {
 public:
-    static constexpr std::string_view ClassName = "HingeJoint";
 
     bool useMotor() const { return _useMotor; }
     void SetUseMotor(bool value);

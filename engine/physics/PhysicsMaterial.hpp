@@ -12,7 +12,6 @@ namespace engine {
 
 class PhysicsMaterial : public ConfigAsset {
 public:
-    static constexpr std::string_view ClassName = "PhysicsMaterial";
     static constexpr float DEFAULT_FRICTION = 0.4f;
     static constexpr float DEFAULT_BOUNCINESS = 0.0f;
 

@@ -14,7 +14,6 @@ namespace engine {
 
 class PolygonCollider final : public Collider {
 public:
-    static constexpr std::string_view ClassName = "PolygonCollider";
 
     const std::vector<Vector2>& points() const { return _points; }
     void SetPoints(std::vector<Vector2> points);

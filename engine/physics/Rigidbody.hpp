@@ -35,7 +35,6 @@ class Joint;
 
 class Rigidbody final : public Component {
 public:
-    static constexpr std::string_view ClassName = "Rigidbody";
     static constexpr float MIN_MASS = 0.0001f;
     static constexpr float MAX_MASS = 1000000.0f;
 

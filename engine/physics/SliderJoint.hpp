@@ -10,7 +10,6 @@ namespace engine {
 
 class SliderJoint final : public Joint {
 public:
-    static constexpr std::string_view ClassName = "SliderJoint";
 
     /// Direction of the axis in degrees, in this object's local frame.
     float angle() const { return _angle; }

@@ -11,7 +11,6 @@ namespace engine {
 
 class WheelJoint final : public Joint {
 public:
-    static constexpr std::string_view ClassName = "WheelJoint";
 
     JointSuspension suspension() const { return _suspension; }
     void SetSuspension(JointSuspension value);

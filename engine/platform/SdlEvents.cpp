@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Application.hpp"
+#include "engine/ui/EventSystem.hpp"
 
 namespace engine {
 
@@ -84,6 +85,9 @@ void SdlEventTranslator::Apply(const SDL_Event& event, InputState& state) {
                     Application::SetScreenSize(_width, _height);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // The pressed UI element gets its release first, so the
+                    // mouse-up that follows cannot count as a click.
+                    if (EventSystem* events = EventSystem::current()) events->ReleaseAll();
                     state.ReleaseAll();
                     _fingers.clear();
                     break;

@@ -36,7 +36,6 @@ struct ViewportRect {
 
 class Camera : public Behaviour {
 public:
-    static constexpr std::string_view ClassName = "Camera";
     static void DescribeFields(FieldTable<Camera>& fields);
     ~Camera() override;
 

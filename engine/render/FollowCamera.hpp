@@ -32,7 +32,6 @@ struct LensSettings {
 
 class FollowCamera : public Behaviour {
 public:
-    static constexpr std::string_view ClassName = "FollowCamera";
     static void DescribeFields(FieldTable<FollowCamera>& fields);
     ~FollowCamera() override;
 

@@ -25,7 +25,6 @@ class FieldTable;
 
 class SpriteRenderer : public Behaviour {
 public:
-    static constexpr std::string_view ClassName = "SpriteRenderer";
     static void DescribeFields(FieldTable<SpriteRenderer>& fields);
     ~SpriteRenderer() override;
 

@@ -9,9 +9,12 @@
 
 namespace engine {
 
+template <typename T>
+class FieldTable;
+
 class PhysicsRaycaster : public Behaviour {
 public:
-    static constexpr std::string_view ClassName = "PhysicsRaycaster";
+    static void DescribeFields(FieldTable<PhysicsRaycaster>& fields);
     std::int32_t eventMask() const { return _eventMask; }
     void SetEventMask(std::int32_t mask) { _eventMask = mask; }
 

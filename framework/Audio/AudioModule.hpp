@@ -37,7 +37,6 @@ namespace Tavelic::Audio {
 
 class AudioModule : public engine::Behaviour, public virtual IAudioModule {
 public:
-    static constexpr std::string_view ClassName = "AudioModule";
     static constexpr int DEFAULT_MAX_SOUNDS_COUNT = 5;
     static constexpr std::string_view MUSIC_TRACK_PREFIX = "MusicTrack_";
     static constexpr std::string_view SOUND_TRACK_PREFIX = "SoundTrack_";

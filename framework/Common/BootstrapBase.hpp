@@ -18,7 +18,6 @@ namespace Tavelic::Common {
 
 class BootstrapBase : public engine::Behaviour {
 public:
-    static constexpr std::string_view ClassName = "BootstrapBase";
     /// A module still not ready after this much real time is named once in
     /// the error log (start-up keeps waiting).
     static constexpr double SLOW_MODULE_WARNING_SECONDS = 10.0;

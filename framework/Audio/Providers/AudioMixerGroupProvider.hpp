@@ -26,7 +26,6 @@ struct AudioMixerGroupContainer {
 
 class AudioMixerGroupProvider : public engine::ConfigAsset, public virtual IAudioMixerGroupProvider {
 public:
-    static constexpr std::string_view ClassName = "AudioMixerGroupProvider";
     static void DescribeFields(engine::FieldTable<AudioMixerGroupProvider>& fields);
 
     AudioMixerGroupProvider() = default;

@@ -187,6 +187,10 @@ void VehicleController::MountWheels(const VehicleTreeData& vehicleData) {
         WheelConnectionPoint& mount =
             PointAt(block.wheelConnectionPoints(), joint.blockConnectionPointIndex(), block, "wheel point");
         WheelBase& wheel = FindWheel(joint.wheelId());
+        // Links stay two-sided when a text names a wheel or a mount twice:
+        // the later record wins and the earlier partners are let go.
+        if (WheelConnectionPoint* previousMount = wheel.connectedPoint()) previousMount->Disconnect();
+        if (WheelBase* previousWheel = mount.wheel()) previousWheel->Connect(nullptr);
         wheel.transform().SetPosition(mount.transform().position());
         mount.Connect(&wheel);
         wheel.Connect(&mount);

@@ -34,7 +34,6 @@ struct Tuning {
 /// Fields are private: the table reaches them as a static member.
 class ProbeBehaviour : public Behaviour {
 public:
-    static constexpr std::string_view ClassName = "ProbeBehaviour";
     static void DescribeFields(FieldTable<ProbeBehaviour>& fields) {
         fields.Add("_speed", &ProbeBehaviour::_speed)
             .Add("_target", &ProbeBehaviour::_target)
@@ -77,7 +76,6 @@ private:
 /// Base fields come first.
 class ProbeDerived : public ProbeBehaviour {
 public:
-    static constexpr std::string_view ClassName = "ProbeDerived";
     static void DescribeFields(FieldTable<ProbeDerived>& fields) {
         ProbeBehaviour::DescribeFields(fields.Base<ProbeBehaviour>());
         fields.Add("_extra", &ProbeDerived::_extra);
@@ -88,13 +86,11 @@ public:
 /// No table of its own: inherits its base's.
 class ProbeInherits : public ProbeBehaviour {
 public:
-    static constexpr std::string_view ClassName = "ProbeInherits";
 };
 
 /// A plain component (no enabled flag).
 class ProbeMarker : public Component {
 public:
-    static constexpr std::string_view ClassName = "ProbeMarker";
     static void DescribeFields(FieldTable<ProbeMarker>& fields) { fields.Add("_value", &ProbeMarker::_value); }
     int _value = 0;
 };
@@ -102,7 +98,6 @@ public:
 /// Holds a template of itself (an object pool does this).
 class ProbeSpawner : public Behaviour {
 public:
-    static constexpr std::string_view ClassName = "ProbeSpawner";
     static void DescribeFields(FieldTable<ProbeSpawner>& fields) { fields.Add("_template", &ProbeSpawner::_template); }
     TemplateRef<ProbeSpawner> _template;
 };
@@ -112,12 +107,10 @@ class ProbeUnregistered : public Component {};
 
 class ProbeOther : public ConfigAsset {
 public:
-    static constexpr std::string_view ClassName = "ProbeOther";
 };
 
 class ProbeSettings : public ConfigAsset {
 public:
-    static constexpr std::string_view ClassName = "ProbeSettings";
     static void DescribeFields(FieldTable<ProbeSettings>& fields) {
         fields.Add("_level", &ProbeSettings::_level)
             .Add("_mode", &ProbeSettings::_mode)

@@ -1,0 +1,63 @@
+#pragma once
+// The window manager as a scene component. Start-up creates it on an object
+// kept across scene loads, so its windows outlive scenes; each stage is a
+// child object "Stage {index}" of it, ordered by index, and each window is a
+// child of its stage's object.
+
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Behaviour.hpp"
+#include "framework/UI/IUIModule.hpp"
+#include "framework/UI/Stage.hpp"
+
+namespace Tavelic::UI {
+
+class UIModule : public engine::Behaviour, public virtual IUIModule {
+public:
+    static constexpr int STAGE_SORTING_ORDER_STEP = 100;
+
+    using IUIModule::Close;
+    using IUIModule::Get;
+    using IUIModule::GetFromAllStages;
+    using IUIModule::Initialize;
+    using IUIModule::Open;
+    using IUIModule::CloseInAllStages;
+
+    bool isInitialized() const override { return _isInitialized; }
+    /// The first call keeps the provider; every call runs onComplete at once.
+    void Initialize(std::shared_ptr<Providers::IWindowsProvider> windowsProvider,
+                    std::function<void()> onComplete = {}) override;
+
+    void Open(const WindowClass& windowClass, int stageIndex, WindowCallback onComplete) override;
+    std::vector<Windows::IWindow*> Get(const WindowClass& windowClass, int stageIndex) override;
+    std::vector<Windows::IWindow*> GetFromAllStages(const WindowClass& windowClass) override;
+    void Close(Windows::IWindow* window) override;
+    void Close(const WindowClass& windowClass, int stageIndex) override;
+    void CloseAll(int stageIndex = 0) override;
+    void CloseInAllStages(const WindowClass& windowClass) override;
+    void CloseAllInAllStages() override;
+
+    // Read-only views, for diagnostics and tests.
+    /// The stage if it exists, without creating it.
+    const Stage* FindStage(int stageIndex) const;
+    std::vector<int> stageIndices() const;
+    int maxStageIndex() const { return _maxStageIndex; }
+
+private:
+    std::shared_ptr<Stage> GetStage(int index);
+    /// Stages in ascending index, as a copy that survives changes to the table.
+    std::vector<std::shared_ptr<Stage>> StagesSnapshot() const;
+    void RemoveEmptyStages();
+    void UpdateFocus();
+    void AfterClose();
+
+    bool _isInitialized = false;
+    std::map<int, std::shared_ptr<Stage>> _stages;
+    std::shared_ptr<Providers::IWindowsProvider> _windowsProvider;
+    int _maxStageIndex = 0;
+};
+
+}  // namespace Tavelic::UI

@@ -1,0 +1,65 @@
+#include "engine/ui/UiTweens.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.hpp"
+#include "engine/tween/TweenSystem.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/UiTestSupport.hpp"
+
+namespace engine::testing {
+namespace {
+
+class UiTweensTest : public UiTest {
+protected:
+    UiTweensTest() {
+        runtime.AddSystem(std::make_unique<TweenSystem>());
+        canvas = &MakeCanvas("Canvas");
+        image = &MakeImage("Image", canvas->transform(), {0, 0}, {100, 100}, {1, 0, 0, 1});
+    }
+    void Seconds(float s) {
+        for (int i = 0, n = static_cast<int>(s * 60 + 0.5f); i < n; ++i) Frame();
+    }
+    Canvas* canvas = nullptr;
+    Image* image = nullptr;
+};
+
+TEST_F(UiTweensTest, UnscaledTweensRunWhileTheGameIsPausedAndScaledOnesWait) {
+    RectTransform& r = image->rectTransform();
+    auto group = image->sceneObject().AddComponent<CanvasGroup>();
+    Time::SetTimeScale(0);
+    UiTweens::AnchorPosTo(r, {100, 50}, 0.5f, true)->SetEase(Ease::Linear);
+    UiTweens::FadeTo(*group, 0, 0.5f, true);
+    UiTweens::ScaleTo(r, {2, 2, 1}, 0.5f);  // scaled time: stays put
+    Seconds(1);
+    EXPECT_EQ(r.anchoredPosition(), (Vector2{100, 50}));
+    EXPECT_FLOAT_EQ(group->alpha(), 0);
+    EXPECT_EQ(r.localScale(), Vector3::one());
+    Time::SetTimeScale(1);
+    Seconds(1);
+    EXPECT_EQ(r.localScale(), (Vector3{2, 2, 1}));
+}
+
+TEST_F(UiTweensTest, TweensAreTiedToWhatTheyMove) {
+    RectTransform& r = image->rectTransform();
+    UiTweens::AnchorPosXTo(r, 200, 1)->From(-200).SetEase(Ease::Linear);
+    UiTweens::ColorTo(*image, {0, 0, 1, 1}, 1);
+    EXPECT_FLOAT_EQ(r.anchoredPosition().x, -200);  // From sets the start at once
+    Seconds(0.5f);
+    float halfway = r.anchoredPosition().x;
+    EXPECT_GT(halfway, -100);
+    EXPECT_LT(halfway, 100);
+    EXPECT_EQ(Tweens::Kill(r), 1);  // the colour tween belongs to the image, not the rectangle
+    Seconds(0.6f);
+    EXPECT_FLOAT_EQ(r.anchoredPosition().x, halfway);
+    EXPECT_EQ(image->color(), (Color{0, 0, 1, 1}));
+
+    auto fade = UiTweens::FadeTo(*image, 0, 1);
+    Destroy(image->sceneObject());
+    Seconds(0.2f);  // the tween of a destroyed graphic stops quietly
+    EXPECT_FALSE(fade->isActive());
+    EXPECT_FALSE(fade->isComplete());
+}
+
+}  // namespace
+}  // namespace engine::testing
