@@ -9,10 +9,18 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/physics/PhysicsTypes.hpp"
 
 namespace engine::detail {
 
 inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+inline b2BodyType ToB2(RigidbodyType type) {
+    switch (type) {
+        case RigidbodyType::Kinematic: return b2_kinematicBody;
+        case RigidbodyType::Static: return b2_staticBody;
+        default: return b2_dynamicBody;
+    }
+}
 inline Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
 /// x' = a x + c y + tx, y' = b x + d y + ty (columns (a, b) and (c, d)).

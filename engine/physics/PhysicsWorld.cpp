@@ -26,16 +26,6 @@ Collider* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
-b2BodyType ToB2(RigidbodyType type) {
-    switch (type) {
-        case RigidbodyType::Kinematic:
-            return b2_kinematicBody;
-        case RigidbodyType::Static:
-            return b2_staticBody;
-        default:
-            return b2_dynamicBody;
-    }
-}
 
 /// Angle difference wrapped into (-pi, pi].
 float WrapAngle(float a) {
@@ -291,7 +281,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb._residual = detail::ResidualOf(m, frame.angle);
 
     b2BodyDef def;
-    def.type = ToB2(rb._bodyType);
+    def.type = detail::ToB2(rb._bodyType);
     def.position = detail::ToB2(frame.position);
     def.angle = frame.angle;
     def.linearVelocity = detail::ToB2(rb._velocity);

@@ -17,16 +17,6 @@ namespace {
 /// Inertia per kilogram of a body without shapes (a 1 m square).
 constexpr float BARE_INERTIA_PER_KG = 1.0f / 6.0f;
 
-b2BodyType ToB2(RigidbodyType type) {
-    switch (type) {
-        case RigidbodyType::Kinematic:
-            return b2_kinematicBody;
-        case RigidbodyType::Static:
-            return b2_staticBody;
-        default:
-            return b2_dynamicBody;
-    }
-}
 
 bool Finite(float v) { return std::isfinite(v); }
 
@@ -64,8 +54,8 @@ void Rigidbody::DescribeFields(FieldTable<Rigidbody>& fields) {
 void Rigidbody::SetBodyType(RigidbodyType type) {
     _bodyType = type;
     if (!_body || !_world->Unlocked("changing a body type")) return;
-    if (_body->GetType() == ToB2(type)) return;
-    _body->SetType(ToB2(type));
+    if (_body->GetType() == detail::ToB2(type)) return;
+    _body->SetType(detail::ToB2(type));
     ApplyMass();
 }
 
