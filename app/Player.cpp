@@ -20,6 +20,7 @@
 #include "engine/tween/TweenSystem.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "engine/sdk/MediationSdk.hpp"
+#include "engine/sdk/UiAdPresenter.hpp"
 #include "framework/FrameworkComponents.hpp"
 #include "game/GameComponents.hpp"
 #include "engine/sdk/SdkSystem.hpp"
@@ -152,6 +153,8 @@ int Play(const PlayerOptions& o, std::ostream& out) {
         if (!script.empty()) input->AddSource(std::make_unique<engine::ScriptedInputSource>(std::move(script)));
         runtime.AddSystem(std::move(input));
         engine::UiSystem::Install(runtime);
+        // Window runs put advertisements on screen; headless ones let them close by themselves.
+        engine::MediationSdk::SetPresenter(window ? std::make_shared<engine::UiAdPresenter>() : nullptr);
         runtime.AddSystem(std::make_unique<engine::TweenSystem>());
         std::unique_ptr<engine::RenderSystem> render =
             window ? engine::RenderSystem::ForWindow(window->sdlRenderer()) : engine::RenderSystem::Headless();
