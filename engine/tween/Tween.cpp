@@ -77,35 +77,43 @@ void Tween::Kill(bool complete) {
     _killed = true;
 }
 
+bool Tween::EnsureStarted() {
+    if (_started) return true;
+    _started = true;
+    try {
+        OnStartup();
+    } catch (...) {
+        detail::LogHandlerException("tween start");
+        _killed = true;
+        return false;
+    }
+    return true;
+}
+
+bool Tween::SafeApply(float position) {
+    try {
+        ApplyPosition(position);
+        return true;
+    } catch (...) {
+        detail::LogHandlerException("tween update");
+        _killed = true;
+        return false;
+    }
+}
+
 void Tween::Complete() {
     if (!isActive()) return;
     if (_parent || TargetGone()) {
         _killed = true;
         return;
     }
-    if (!_started) {
-        _started = true;
-        try {
-            OnStartup();
-        } catch (...) {
-            detail::LogHandlerException("tween start");
-            _killed = true;
-            return;
-        }
-    }
+    if (!EnsureStarted()) return;
     if (_loops >= 0) {
         MoveTo(fullDuration());
         return;
     }
     // An endless tween ends on the end value of a forward pass.
-    try {
-        ApplyPosition(_duration);
-    } catch (...) {
-        detail::LogHandlerException("tween update");
-        _killed = true;
-        return;
-    }
-    if (!isActive()) return;
+    if (!SafeApply(_duration) || !isActive()) return;
     _complete = true;
     Call(_onComplete);
 }
@@ -133,27 +141,13 @@ bool Tween::ShowPass(double t) {
     }
     bool forward = _loopType == LoopType::Restart || _completedLoops % 2 == 0;
     auto position = static_cast<float>(forward ? t : _duration - t);
-    try {
-        ApplyPosition(std::clamp(position, 0.0f, _duration));
-    } catch (...) {
-        detail::LogHandlerException("tween update");
-        _killed = true;
-    }
+    SafeApply(std::clamp(position, 0.0f, _duration));
     return !_killed;
 }
 
 void Tween::MoveTo(double e) {
     if (!isActive()) return;
-    if (!_started) {
-        _started = true;
-        try {
-            OnStartup();
-        } catch (...) {
-            detail::LogHandlerException("tween start");
-            _killed = true;
-            return;
-        }
-    }
+    if (!EnsureStarted()) return;
     const double full = fullDuration();
     // Reaching the full duration ends the last pass whatever the rounding
     // of the pass arithmetic says.

@@ -113,6 +113,10 @@ private:
     /// The top-level step: delay, then play.
     void Advance(float dt);
     /// Moves forward to elapsed time e (after the delay), crossing loops.
+    /// Runs OnStartup once; false (and the tween killed) when it threw.
+    bool EnsureStarted();
+    /// ApplyPosition; false (and the tween killed) when it threw.
+    bool SafeApply(float position);
     void MoveTo(double e);
     /// For sequences: shows local time t, forwards or backwards.
     void Goto(double t);
