@@ -22,6 +22,17 @@
 
 namespace engine {
 
+namespace detail {
+/// What every registered class has: its name, exact type and field table.
+template <typename T>
+std::unique_ptr<RegisteredType> NewRegisteredType(std::string name) {
+    auto entry = std::make_unique<RegisteredType>(std::move(name), std::type_index(typeid(T)));
+    entry->fields = &FieldsOf<T>();
+    entry->throwPointer = &ThrowPointer<T>;
+    return entry;
+}
+}  // namespace detail
+
 class ComponentRegistry {
 public:
     /// Registers T under its short class name (ShortClassName<T>()).
@@ -34,9 +45,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "ComponentRegistry takes component classes");
         static_assert(std::is_default_constructible_v<T> && !std::is_abstract_v<T>,
                       "a registered component needs a public constructor without arguments");
-        auto entry = std::make_unique<RegisteredType>(std::move(name), std::type_index(typeid(T)));
-        entry->fields = &FieldsOf<T>();
-        entry->throwPointer = &detail::ThrowPointer<T>;
+        auto entry = detail::NewRegisteredType<T>(std::move(name));
         entry->fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
         entry->isBehaviour = std::is_base_of_v<Behaviour, T>;
         if constexpr (std::is_base_of_v<Transform, T>) {
@@ -74,9 +83,7 @@ public:
         static_assert(std::is_base_of_v<ConfigAsset, T>, "ConfigRegistry takes configuration asset classes");
         static_assert(std::is_default_constructible_v<T> && !std::is_abstract_v<T>,
                       "a registered configuration asset needs a public constructor without arguments");
-        auto entry = std::make_unique<RegisteredType>(std::move(name), std::type_index(typeid(T)));
-        entry->fields = &FieldsOf<T>();
-        entry->throwPointer = &detail::ThrowPointer<T>;
+        auto entry = detail::NewRegisteredType<T>(std::move(name));
         entry->fromConfig = [](ConfigAsset* c) -> void* { return static_cast<T*>(c); };
         entry->createConfig = []() -> std::unique_ptr<ConfigAsset> { return std::make_unique<T>(); };
         return Add(std::move(entry));

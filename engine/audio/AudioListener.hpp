@@ -11,7 +11,6 @@ namespace engine {
 
 class AudioListener : public Behaviour {
 public:
-
 protected:
     void OnEnabled() override;
     void OnDisabled() override;

@@ -27,7 +27,6 @@ class AudioSystem;
 
 class AudioSource : public Behaviour {
 public:
-
     const std::shared_ptr<AudioClip>& clip() const { return _clip; }
     void SetClip(std::shared_ptr<AudioClip> clip);
 

@@ -9,7 +9,6 @@ namespace engine {
 
 class BoxCollider final : public Collider {
 public:
-
     /// Full width and height in the collider's local frame.
     Vector2 size() const { return _size; }
     void SetSize(Vector2 value);

@@ -10,7 +10,6 @@ namespace engine {
 
 class CircleCollider final : public Collider {
 public:
-
     float radius() const { return _radius; }
     void SetRadius(float value);
 

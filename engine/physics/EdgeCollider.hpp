@@ -15,7 +15,6 @@ namespace engine {
 
 class EdgeCollider final : public Collider {
 public:
-
     const std::vector<Vector2>& points() const { return _points; }
     void SetPoints(std::vector<Vector2> points);
     /// Thickness around the line (0: Box2D's thin skin).

@@ -10,7 +10,6 @@ namespace engine {
 
 class FixedJoint final : public Joint {
 public:
-
     float dampingRatio() const { return _dampingRatio; }
     void SetDampingRatio(float value);
     /// Hertz; 0 is rigid.

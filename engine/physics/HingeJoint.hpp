@@ -10,7 +10,6 @@ namespace engine {
 
 class HingeJoint final : public Joint {
 public:
-
     bool useMotor() const { return _useMotor; }
     void SetUseMotor(bool value);
     JointMotor motor() const { return _motor; }

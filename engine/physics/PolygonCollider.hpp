@@ -14,7 +14,6 @@ namespace engine {
 
 class PolygonCollider final : public Collider {
 public:
-
     const std::vector<Vector2>& points() const { return _points; }
     void SetPoints(std::vector<Vector2> points);
     /// Convex pieces of the outline in local space (empty when refused).

@@ -10,7 +10,6 @@ namespace engine {
 
 class SliderJoint final : public Joint {
 public:
-
     /// Direction of the axis in degrees, in this object's local frame.
     float angle() const { return _angle; }
     void SetAngle(float degrees);

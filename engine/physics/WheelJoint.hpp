@@ -11,7 +11,6 @@ namespace engine {
 
 class WheelJoint final : public Joint {
 public:
-
     JointSuspension suspension() const { return _suspension; }
     void SetSuspension(JointSuspension value);
     bool useMotor() const { return _useMotor; }

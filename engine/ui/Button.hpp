@@ -12,7 +12,6 @@ namespace engine {
 
 class Button : public Selectable, public IPointerClickHandler {
 public:
-
     Event<>& onClick() { return _onClick; }
 
     void OnPointerClick(PointerEventData& eventData) override;

@@ -19,7 +19,6 @@ namespace Tavelic::Time {
 
 class TimeModule : public engine::Behaviour, public virtual ITimeModule {
 public:
-
     bool isInitialized() const override { return _isInitialized; }
     void Initialize(std::function<void()> onComplete = {}) override;
 

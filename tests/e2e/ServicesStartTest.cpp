@@ -27,7 +27,6 @@ namespace Tavelic::Testing {
 /// Starts the modules one after another the way start-up does, then says so.
 class ServicesStartProbe : public Common::BootstrapBase {
 public:
-
 protected:
     void OnStart() override { StartRoutine(Run()); }
 

@@ -18,7 +18,6 @@ namespace Tavelic::Haulstead::UI::Components {
 
 class ButtonSound : public engine::Behaviour {
 public:
-
 protected:
     /// Takes the button of its own object, listens to its clicks, then
     /// fetches the audio module.
