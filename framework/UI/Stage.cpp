@@ -69,12 +69,12 @@ void Stage::Place(Windows::IWindow& window, int sortingOrder) {
     window.SetSortingOrder(sortingOrder);
 }
 
-void Stage::Open(const WindowClass& windowClass, WindowCallback onComplete) {
+bool Stage::Open(const WindowClass& windowClass, WindowCallback onComplete, WindowCallback onLateAnswer) {
     Prune();
     Windows::IWindow* previousTop = top();
     if (previousTop && windowClass.Matches(*previousTop)) {
         if (onComplete) onComplete(*previousTop);
-        return;
+        return true;
     }
 
     // A window of the class lower in the stack is brought to the top.
@@ -90,12 +90,12 @@ void Stage::Open(const WindowClass& windowClass, WindowCallback onComplete) {
             if (_isFocused && top() == window) window->OnFocused();
         }
         if (onComplete && entry.alive()) onComplete(*window);
-        return;
+        return true;
     }
 
     if (!_windowsProvider) {
         engine::Log::Error("Stage.Open: no windows provider to create " + windowClass.name);
-        return;
+        return false;
     }
 
     struct Pending {
@@ -111,18 +111,30 @@ void Stage::Open(const WindowClass& windowClass, WindowCallback onComplete) {
 
     auto provider = _windowsProvider;
     std::weak_ptr<Stage> weakSelf = weak_from_this();
-    auto deliver = [weakSelf, provider, pending, reserved, previousTopHandle, focusTaken,
-                    onComplete = std::move(onComplete)](Windows::IWindow& window) {
+    auto deliver = [weakSelf, provider, pending, reserved, previousTopHandle, focusTaken, windowClass,
+                    onComplete = std::move(onComplete),
+                    onLateAnswer = std::move(onLateAnswer)](Windows::IWindow& window) {
         if (pending->delivered) return;
         pending->delivered = true;
         std::shared_ptr<Stage> self = weakSelf.lock();
+        if (pending->returned) {
+            // A late answer: the open already gave everything back, so the
+            // window now arrives like a fresh open would.
+            if (onLateAnswer)
+                onLateAnswer(window);
+            else if (self)
+                self->Adopt(windowClass, window, onComplete);
+            else
+                provider->Destroy(&window);
+            return;
+        }
         if (!self) {
             // The stage went away while its window was being made.
             provider->Destroy(&window);
             return;
         }
         Stage& stage = *self;
-        if (!pending->returned) --stage._openingCount;
+        --stage._openingCount;
         stage.Prune();
 
         // Whatever is on top now goes below the new window. Normally that
@@ -131,9 +143,7 @@ void Stage::Open(const WindowClass& windowClass, WindowCallback onComplete) {
         Windows::IWindow* covered = stage.top();
         const bool coveredNeedsLostFocus =
             covered && stage._isFocused && !(focusTaken && HandleOf(covered) == previousTopHandle);
-        const int order = (!pending->returned && stage._currentSortingOrder == reserved)
-                              ? reserved
-                              : ++stage._currentSortingOrder;
+        const int order = stage._currentSortingOrder == reserved ? reserved : ++stage._currentSortingOrder;
         stage.Place(window, order);
         stage._windows.push_back(MakeEntry(window));
 
@@ -145,7 +155,8 @@ void Stage::Open(const WindowClass& windowClass, WindowCallback onComplete) {
     auto afterInstantiate = [&]() {
         pending->returned = true;
         if (pending->delivered) return;
-        // Nothing was made: give back the order and the focus.
+        // Nothing yet (a failure, or an answer still to come): give back
+        // the order and the focus. A late window is placed afresh.
         --_openingCount;
         if (_currentSortingOrder == reserved) --_currentSortingOrder;
         if (focusTaken && _isFocused) {
@@ -160,6 +171,27 @@ void Stage::Open(const WindowClass& windowClass, WindowCallback onComplete) {
         throw;
     }
     afterInstantiate();
+    return pending->delivered;
+}
+
+void Stage::Adopt(const WindowClass& windowClass, Windows::IWindow& window, WindowCallback onComplete) {
+    Prune();
+    if (!Get(windowClass).empty()) {
+        // Another open of the class finished first: a stage holds one
+        // window per class, so that one is opened instead.
+        if (_windowsProvider)
+            _windowsProvider->Destroy(&window);
+        else
+            engine::Destroy(window.transform().sceneObject());
+        Open(windowClass, std::move(onComplete));
+        return;
+    }
+    Windows::IWindow* covered = top();
+    Place(window, ++_currentSortingOrder);
+    _windows.push_back(MakeEntry(window));
+    if (_isFocused && IsAlive(covered)) covered->OnLostFocus();
+    if (_isFocused && top() == &window) window.OnFocused();
+    if (onComplete && IsAlive(&window)) onComplete(window);
 }
 
 void Stage::DestroyWindow(Windows::IWindow* window) {

@@ -49,10 +49,19 @@ public:
     void SetWindowsProvider(std::shared_ptr<Providers::IWindowsProvider> windowsProvider);
 
     /// Brings the stage's window of the class to the top, or makes a new one
-    /// when the stage has none, then hands it to onComplete. Without a
-    /// provider, or when the provider cannot make the window, nothing
-    /// changes and onComplete is not called.
-    void Open(const WindowClass& windowClass, WindowCallback onComplete);
+    /// when the stage has none, then hands it to onComplete. Returns false
+    /// when no window was there by the time the provider returned: without a
+    /// provider, when it cannot make the window, or when it answers later.
+    /// The stage is then left as it was and onComplete is not called. A late
+    /// answer goes to onLateAnswer when one is given (the window manager
+    /// decides focus then); otherwise the stage takes it as an Adopt.
+    bool Open(const WindowClass& windowClass, WindowCallback onComplete, WindowCallback onLateAnswer = {});
+    /// Puts a window of the class made for this stage on top, as an open of
+    /// a new window would now: the covered top loses focus when the stage is
+    /// focused, the window takes the next order and focus, then goes to
+    /// onComplete. When the stage already holds a window of the class, the
+    /// new one is destroyed and that one is opened instead.
+    void Adopt(const WindowClass& windowClass, Windows::IWindow& window, WindowCallback onComplete);
     /// The stage's windows of the class, bottom to top.
     std::vector<Windows::IWindow*> Get(const WindowClass& windowClass) const;
     bool Contains(const Windows::IWindow* window) const;

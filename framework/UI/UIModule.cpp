@@ -40,7 +40,7 @@ std::vector<std::shared_ptr<Stage>> UIModule::StagesSnapshot() const {
     return out;
 }
 
-void UIModule::Open(const WindowClass& windowClass, int stageIndex, WindowCallback onComplete) {
+std::shared_ptr<Stage> UIModule::PrepareOpen(int stageIndex) {
     if (stageIndex > _maxStageIndex) _maxStageIndex = stageIndex;
     for (auto& [index, stage] : std::map<int, std::shared_ptr<Stage>>(_stages)) {
         if (index >= stageIndex) break;
@@ -48,7 +48,50 @@ void UIModule::Open(const WindowClass& windowClass, int stageIndex, WindowCallba
     }
     std::shared_ptr<Stage> stage = GetStage(stageIndex);
     if (stageIndex >= _maxStageIndex) stage->OnFocused();
-    stage->Open(windowClass, std::move(onComplete));
+    return stage;
+}
+
+void UIModule::Open(const WindowClass& windowClass, int stageIndex, WindowCallback onComplete) {
+    std::shared_ptr<Stage> stage = PrepareOpen(stageIndex);
+    // A provider may answer after Instantiate has returned; the window then
+    // comes back through the module, which sets focus for the stages as
+    // they are by then.
+    auto late = [module = engine::Handle<UIModule>(this), provider = _windowsProvider, windowClass, stageIndex,
+                 onComplete, requestedAt = _closeAllCount](Windows::IWindow& window) {
+        if (UIModule* self = module.Get())
+            self->OnLateWindow(windowClass, stageIndex, window, onComplete, requestedAt);
+        else if (provider)
+            provider->Destroy(&window);
+    };
+    if (!stage->Open(windowClass, std::move(onComplete), std::move(late))) SettleFocusAfterUnansweredOpen();
+}
+
+void UIModule::SettleFocusAfterUnansweredOpen() {
+    // The stage asked for stays as it was (empty stages go at the next
+    // close), but it no longer counts as the top: focus returns to where a
+    // failed open found it.
+    std::shared_ptr<Stage> highest;
+    int highestIndex = 0;
+    for (const auto& [index, stage] : _stages)
+        if (!stage->isEmpty() || stage->isOpening()) {
+            highest = stage;
+            highestIndex = index;
+        }
+    _maxStageIndex = highestIndex;
+    for (const auto& stage : StagesSnapshot())
+        if (stage != highest) stage->OnLostFocus();
+    if (highest) highest->OnFocused();
+}
+
+void UIModule::OnLateWindow(const WindowClass& windowClass, int stageIndex, Windows::IWindow& window,
+                            const WindowCallback& onComplete, std::uint64_t requestedAt) {
+    auto closed = _stageClosedAt.find(stageIndex);
+    if (_allStagesClosedAt > requestedAt || (closed != _stageClosedAt.end() && closed->second > requestedAt)) {
+        // Its stage was closed whole after it was asked for.
+        if (_windowsProvider) _windowsProvider->Destroy(&window);
+        return;
+    }
+    PrepareOpen(stageIndex)->Adopt(windowClass, window, onComplete);
 }
 
 std::vector<Windows::IWindow*> UIModule::Get(const WindowClass& windowClass, int stageIndex) {
@@ -81,6 +124,7 @@ void UIModule::Close(const WindowClass& windowClass, int stageIndex) {
 }
 
 void UIModule::CloseAll(int stageIndex) {
+    _stageClosedAt[stageIndex] = ++_closeAllCount;
     GetStage(stageIndex)->CloseAll();
     AfterClose();
 }
@@ -91,6 +135,7 @@ void UIModule::CloseInAllStages(const WindowClass& windowClass) {
 }
 
 void UIModule::CloseAllInAllStages() {
+    _allStagesClosedAt = ++_closeAllCount;
     for (const auto& stage : StagesSnapshot()) stage->CloseAll();
     AfterClose();
 }

@@ -4,6 +4,7 @@
 // child object "Stage {index}" of it, ordered by index, and each window is a
 // child of its stage's object.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -53,11 +54,26 @@ private:
     void RemoveEmptyStages();
     void UpdateFocus();
     void AfterClose();
+    /// Open's focus steps: the stages below lose focus, the stage gains it
+    /// unless a higher one counts as the top. Returns the stage.
+    std::shared_ptr<Stage> PrepareOpen(int stageIndex);
+    /// After an open that has no window yet: focus goes back to the top
+    /// window of the highest stage that holds one.
+    void SettleFocusAfterUnansweredOpen();
+    /// A window whose provider answered after Open had returned.
+    void OnLateWindow(const WindowClass& windowClass, int stageIndex, Windows::IWindow& window,
+                      const WindowCallback& onComplete, std::uint64_t requestedAt);
 
     bool _isInitialized = false;
     std::map<int, std::shared_ptr<Stage>> _stages;
     std::shared_ptr<Providers::IWindowsProvider> _windowsProvider;
     int _maxStageIndex = 0;
+    // Closing a stage whole also drops windows still on their way to it:
+    // each CloseAll is numbered, and a late window requested before the
+    // last one of its stage is destroyed on arrival.
+    std::uint64_t _closeAllCount = 0;
+    std::uint64_t _allStagesClosedAt = 0;
+    std::map<int, std::uint64_t> _stageClosedAt;
 };
 
 }  // namespace Tavelic::UI

@@ -20,7 +20,9 @@ PPU = 100  # sprite pixels per metre
 
 # Colliders stop this far short of every connection point, so linked blocks
 # leave a 3 cm gap: separate chunks of a split vehicle never start touching
-# (Box2D polygons carry a 1 cm skin each).
+# (Box2D polygons carry a 1 cm skin each). The faces under the points are
+# derived from the points, and check_gaps refuses to write a block that
+# breaks this.
 INSET = 0.015
 
 # ---------------------------------------------------------------- palette
@@ -72,9 +74,9 @@ def box(w, h, cx=0.0, cy=0.0):
     return [(cx - w / 2, cy - h / 2), (cx + w / 2, cy - h / 2), (cx + w / 2, cy + h / 2), (cx - w / 2, cy + h / 2)]
 
 
-def bent_bar(arm, half, angle):
-    """A bar from -arm to 0 along x, then from 0 along `angle` for arm; half
-    is half its thickness. Counter-clockwise outline (bends upward)."""
+def bent_bar(arm0, arm1, half, angle):
+    """A bar from -arm0 to 0 along x, then from 0 along `angle` for arm1;
+    half is half its thickness. Counter-clockwise outline (bends upward)."""
     d = direction(angle)
     n = (-d[1], d[0])
     s, c = math.sin(rad(angle)), math.cos(rad(angle))
@@ -82,10 +84,10 @@ def bent_bar(arm, half, angle):
     xb = (half * c - half) / s
     # Inner (top) corner: y = half and p.n = half.
     xt = (half - half * c) / s
-    return [(-arm, -half), (xb, -half),
-            (arm * d[0] - half * n[0], arm * d[1] - half * n[1]),
-            (arm * d[0] + half * n[0], arm * d[1] + half * n[1]),
-            (xt, half), (-arm, half)]
+    return [(-arm0, -half), (xb, -half),
+            (arm1 * d[0] - half * n[0], arm1 * d[1] - half * n[1]),
+            (arm1 * d[0] + half * n[0], arm1 * d[1] + half * n[1]),
+            (xt, half), (-arm0, half)]
 
 
 def elbow(half, angle):
@@ -103,47 +105,117 @@ def elbow(half, angle):
 
 
 # ------------------------------------------------------------ block table
-# points: (x, y, right-axis angle); mounts: (x, y). Collider: ("box", w, h,
-# (ox, oy)) or ("polygon", outline).
-H = 0.25 - INSET
+def face(point):
+    """Where the collider's face under a connection point lies: INSET back
+    from the point against its right axis (which points out of the block)."""
+    x, y, a = point
+    d = direction(a)
+    return (x - d[0] * INSET, y - d[1] * INSET)
+
+
+def box_between(x0, x1, y0, y1):
+    """The box from x0 to x1 and y0 to y1. A centred box's offset is written
+    as 0 (not 0.0 or -0.0) so the templates keep their text."""
+    return ("box", x1 - x0, y1 - y0, ((x0 + x1) / 2 or 0, (y0 + y1) / 2 or 0))
+
+
+# points: (x, y, right-axis angle); mounts: (x, y). Collider: a function of
+# the points giving ("box", w, h, (ox, oy)) or ("polygon", outline), so every
+# face under a point is derived from that point; check_gaps holds the rule.
 BAR = 0.135
 BLOCKS = {
     "Hub": dict(type=2, points=[(-0.25, 0, 180), (0.25, 0, 0), (0, 0.25, 90)], mounts=[(0, -MOUNT_DROP)],
-                collider=("box", 2 * H, 2 * H, (0, 0)), color="Hub"),
+                # Square: no point below, where the axle strut hangs.
+                collider=lambda P: box_between(face(P[0])[0], face(P[1])[0], -face(P[2])[1], face(P[2])[1]),
+                color="Hub"),
     "Claw": dict(type=3, points=[(-0.25, 0, 180)], material="grip", color="grip",
-                 collider=("polygon", [(-H, -0.12), (0.3, -0.12), (0.3, -0.28), (0.15, -0.28), (0.15, -0.4),
-                                       (0.45, -0.4), (0.45, 0.12), (-H, 0.12)])),
+                 collider=lambda P: ("polygon", [(face(P[0])[0], -0.12), (0.3, -0.12), (0.3, -0.28), (0.15, -0.28),
+                                                 (0.15, -0.4), (0.45, -0.4), (0.45, 0.12), (face(P[0])[0], 0.12)])),
     "Connector": dict(type=4, points=[(-0.5, 0, 180), (0.5, 0, 0)],
-                      collider=("box", 1 - 2 * INSET, 2 * BAR, (0, 0)), color="frame"),
+                      collider=lambda P: box_between(face(P[0])[0], face(P[1])[0], -BAR, BAR), color="frame"),
     "Connector30": dict(type=5, points=[(-0.5, 0, 180), (0.5 * direction(30)[0], 0.5 * direction(30)[1], 30)],
-                        collider=("polygon", bent_bar(0.5 - INSET, BAR, 30)), color="frame"),
+                        collider=lambda P: ("polygon", bent_bar(-face(P[0])[0], reach(P[1]), BAR, P[1][2])),
+                        color="frame"),
     "TConnector": dict(type=6, points=[(-0.5, 0, 180), (0.5, 0, 0), (0, 0.5, 90)], color="frame",
-                       collider=("polygon", [(-0.5 + INSET, -BAR), (0.5 - INSET, -BAR), (0.5 - INSET, BAR), (BAR, BAR),
-                                             (BAR, 0.5 - INSET), (-BAR, 0.5 - INSET), (-BAR, BAR),
-                                             (-0.5 + INSET, BAR)])),
+                       collider=lambda P: ("polygon", [(face(P[0])[0], -BAR), (face(P[1])[0], -BAR),
+                                                       (face(P[1])[0], BAR), (BAR, BAR), (BAR, face(P[2])[1]),
+                                                       (-BAR, face(P[2])[1]), (-BAR, BAR), (face(P[0])[0], BAR)])),
     "Bend30": dict(type=7, points=[(-0.25, 0, 180), (0.25 * direction(30)[0], 0.25 * direction(30)[1], 30)],
-                   collider=("polygon", elbow(H, 30)), color="frame"),
-    "Bend90": dict(type=8, points=[(-0.25, 0, 180), (0, 0.25, 90)], collider=("box", 2 * H, 2 * H, (0, 0)),
+                   collider=lambda P: ("polygon", elbow(-face(P[0])[0], P[1][2])), color="frame"),
+    "Bend90": dict(type=8, points=[(-0.25, 0, 180), (0, 0.25, 90)],
+                   collider=lambda P: box_between(face(P[0])[0], -face(P[0])[0], -face(P[1])[1], face(P[1])[1]),
                    color="frame"),
     "Jaw": dict(type=9, points=[(-0.25, 0, 180)], material="grip", color="grip",
-                collider=("polygon", [(-H, -0.25), (0.55, -0.25), (0.55, 0.0), (0.45, 0.0), (0.45, -0.13),
-                                      (-0.11, -0.13), (-0.11, 0.15), (-H, 0.15)])),
-    "Spacer": dict(type=10, points=[(-0.25, 0, 180), (0.25, 0, 0)], collider=("box", 2 * H, 2 * BAR, (0, 0)),
-                   color="frame"),
+                collider=lambda P: ("polygon", [(face(P[0])[0], -0.25), (0.55, -0.25), (0.55, 0.0), (0.45, 0.0),
+                                                (0.45, -0.13), (-0.11, -0.13), (-0.11, 0.15), (face(P[0])[0], 0.15)])),
+    "Spacer": dict(type=10, points=[(-0.25, 0, 180), (0.25, 0, 0)],
+                   collider=lambda P: box_between(face(P[0])[0], face(P[1])[0], -BAR, BAR), color="frame"),
+    # The housing is square while rigid; the round collider that replaces it
+    # once the servo turns is centred on the hinge and reaches the same faces.
     "Servo": dict(type=11, points=[(-0.25, 0, 180), (0.25, 0, 0)], cls="Servo",
-                  collider=("polygon", box(2 * H, 2 * H)), color="Servo"),
+                  collider=lambda P: ("polygon", outline_of(
+                      box_between(face(P[0])[0], face(P[1])[0], face(P[0])[0], face(P[1])[0]))),
+                  circle=lambda P: reach(P[1]), color="Servo"),
     "HydraulicCylinder": dict(type=12, points=[(0, 0, 180), (1.004, 0, 0)], cls="HydraulicCylinder",
-                              collider=("box", 1 - 2 * INSET, 0.36, (0.5, 0)), color="Cylinder"),
+                              collider=lambda P: box_between(face(P[0])[0], face(P[1])[0], -0.18, 0.18),
+                              color="Cylinder"),
 }
 BASE = dict(type=1, points=[(0.5, 0, 0), (-0.5, 0, 180), (0, 0.5, 90), (0, -0.5, 270)],
-            collider=("box", 1 - 2 * INSET, 1 - 2 * INSET, (0, 0)), color="Base")
+            collider=lambda P: box_between(face(P[1])[0], face(P[0])[0], face(P[3])[1], face(P[2])[1]),
+            color="Base")
+
+
+def reach(point):
+    """How far the face under the point lies from the origin, along the point's right axis."""
+    d = direction(point[2])
+    f = face(point)
+    return f[0] * d[0] + f[1] * d[1]
+
+
+def ray_entry(shape, origin, d):
+    """How far along d from origin the ray first enters the shape (a polygon
+    outline, or a circle radius about the origin of the block); None if never."""
+    ox, oy = origin
+    if not isinstance(shape, list):
+        # |o + t d| = r, with |d| = 1.
+        b = ox * d[0] + oy * d[1]
+        disc = b * b - (ox * ox + oy * oy - shape * shape)
+        if disc < 0:
+            return None
+        t = -b - math.sqrt(disc)
+        return t if t >= -1e-9 else None
+    best = None
+    for i in range(len(shape)):
+        (ax, ay), (bx, by) = shape[i], shape[(i + 1) % len(shape)]
+        ex, ey = bx - ax, by - ay
+        den = d[0] * ey - d[1] * ex
+        if abs(den) < 1e-12:
+            continue
+        t = ((ax - ox) * ey - (ay - oy) * ex) / den
+        u = ((ax - ox) * d[1] - (ay - oy) * d[0]) / den
+        if -1e-9 <= u <= 1 + 1e-9 and t >= -1e-9 and (best is None or t < best):
+            best = t
+    return best
+
+
+def check_gaps(name, spec):
+    """Every collider of the block starts exactly INSET inside every point,
+    measured from the point inward along its right axis."""
+    shapes = [outline_of(spec["collider"])] + ([spec["circle"]] if "circle" in spec else [])
+    for shape in shapes:
+        for i, (x, y, a) in enumerate(spec["points"]):
+            d = direction(a)
+            gap = ray_entry(shape, (x, y), (-d[0], -d[1]))
+            if gap is None or abs(gap - INSET) > 1e-9:
+                raise SystemExit("%s point %d: the collider starts %s m inside the point, not %s m"
+                                 % (name, i, gap, INSET))
+
 
 # The piston: rod and head, drawn behind the barrel; its collider is the
 # part of the rod that leaves the barrel (kept clear of both neighbours).
 ROD_HALF = 0.06
 HEAD = (0.90, 1.0, 0.17)  # x from, x to, half height
 PISTON_COLLIDER = (0.93, 0.14, (0.485, 0))
-SERVO_CIRCLE = H
 
 
 def outline_of(collider):
@@ -151,6 +223,12 @@ def outline_of(collider):
         _, w, h, (ox, oy) = collider
         return box(w, h, ox, oy)
     return collider[1]
+
+
+for _spec in list(BLOCKS.values()) + [BASE]:
+    _spec["collider"] = _spec["collider"](_spec["points"])
+    if "circle" in _spec:
+        _spec["circle"] = _spec["circle"](_spec["points"])
 
 
 # ------------------------------------------------------------------- SVG
@@ -385,7 +463,7 @@ def block_template(name, spec):
                        "_circleCollider": ref(13)})
         fields["_sprites"].append(ref(61))
         comps.append({"type": "CircleCollider", "id": 13, "enabled": False,
-                      "fields": {"_radius": r4(SERVO_CIRCLE), "_material": material_ref(spec)}})
+                      "fields": {"_radius": r4(spec["circle"]), "_material": material_ref(spec)}})
         objs.append({"id": 60, "name": "Part", "parent": 1, "components": [
             {"type": "SpriteRenderer", "id": 61,
              "fields": {"_sprite": {"sprite": "Sprites/Vehicle/ServoPart"}, "_sortingOrder": 12}}]})
@@ -479,6 +557,9 @@ def parts_scene():
 
 
 def main():
+    # Nothing is written when a collider breaks the gap rule.
+    for name, spec in list(BLOCKS.items()) + [("Base", BASE)]:
+        check_gaps(name, spec)
     os.makedirs(os.path.join(TEMPLATES, "Materials"), exist_ok=True)
     os.makedirs(SPRITES, exist_ok=True)
     for name, fields in (("Block", BLOCK_MATERIAL), ("Grip", GRIP_MATERIAL), ("Wheel", WHEEL_MATERIAL)):

@@ -14,7 +14,8 @@ public:
 
     /// Creates a window of the class and hands it to onComplete. When no
     /// window can be made, onComplete is never called. The built-in
-    /// providers answer before returning.
+    /// providers answer before returning; one may also answer later, and
+    /// the manager then opens the window as it arrives.
     virtual void Instantiate(const WindowClass& windowClass,
                              std::function<void(Windows::IWindow& window)> onComplete) = 0;
     /// Destroys the window's scene object (at the end of the frame).

@@ -84,9 +84,21 @@ public:
         ++instantiateCalls;
         auto it = _factories.find(windowClass.name);
         if (it == _factories.end()) return;
-        if (FakeWindow::log) FakeWindow::log->push_back("create " + windowClass.name);
-        FakeWindow* window = it->second();
-        if (onComplete) onComplete(*window);
+        auto make = [name = windowClass.name, factory = it->second, onComplete = std::move(onComplete)] {
+            if (FakeWindow::log) FakeWindow::log->push_back("create " + name);
+            FakeWindow* window = factory();
+            if (onComplete) onComplete(*window);
+        };
+        if (answerLater)
+            _later.push_back(std::move(make));
+        else
+            make();
+    }
+    /// Makes the windows asked for while answerLater was set, oldest first.
+    void AnswerNow() {
+        auto later = std::move(_later);
+        _later.clear();
+        for (auto& make : later) make();
     }
     void Destroy(Windows::IWindow* window) override {
         ++destroyCalls;
@@ -96,8 +108,11 @@ public:
 
     int instantiateCalls = 0;
     int destroyCalls = 0;
+    /// Instantiate returns at once and the window comes with AnswerNow.
+    bool answerLater = false;
 
 private:
+    std::vector<std::function<void()>> _later;
     template <typename T>
     void Add() {
         _factories[engine::ShortClassName<T>()] = []() -> FakeWindow* {

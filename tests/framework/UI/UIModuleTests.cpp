@@ -47,6 +47,26 @@ protected:
         return out.str();
     }
 
+    /// Exactly one window held by a stage is focused, it is the top window
+    /// of the highest stage holding one, and each window's focus calls add
+    /// up to its state (no focus given twice, none taken twice).
+    void ExpectOneFocusOnTop(const std::string& step) {
+        SCOPED_TRACE(step);
+        const Stage* highest = nullptr;
+        for (int index : ui->stageIndices())
+            if (!ui->FindStage(index)->isEmpty()) highest = ui->FindStage(index);
+        ASSERT_NE(highest, nullptr);
+        int focused = 0;
+        for (FakeWindow* w : ui->GetFromAllStages<FakeWindow>()) {
+            const std::string name = w->sceneObject().name();
+            EXPECT_EQ(w->focusedCount - w->lostFocusCount, w->isFocused ? 1 : 0) << name;
+            if (!w->isFocused) continue;
+            ++focused;
+            EXPECT_EQ(static_cast<Windows::IWindow*>(w), highest->top()) << name << " is focused below the top";
+        }
+        EXPECT_EQ(focused, 1);
+    }
+
     engine::Runtime runtime;
     CallLog log;
     UIModule* ui = nullptr;
@@ -335,6 +355,127 @@ TEST_F(UIModuleTest, AFailedOpenOnANewStageLeavesNoStageBehindAfterTheNextClose)
     ui->Open<Unknown>(4);
     ui->CloseAll(0);
     EXPECT_TRUE(ui->stageIndices().empty());
+}
+
+TEST_F(UIModuleTest, AFailedOpenOnAHigherStageGivesTheFocusBack) {
+    Init();
+    auto* a = OpenNow<WindowA>(0);
+    log.clear();
+    ui->Open<Unknown>(4);
+    EXPECT_EQ(log, (CallLog{"WindowA-focus", "WindowA+focus"}));
+    EXPECT_EQ(ui->maxStageIndex(), 0);
+    ExpectOneFocusOnTop("after the failed open");
+    // The next window on stage 0 opens with focus as usual.
+    auto* b = OpenNow<WindowB>(0);
+    EXPECT_TRUE(b->isFocused);
+    EXPECT_FALSE(a->isFocused);
+}
+
+// ---- A provider that answers after Instantiate has returned ----------------
+
+struct LateCase {
+    const char* name;
+    bool loadingAbove;  // the loading window is open on stage 99 first
+    int stage;          // where WindowB is asked for
+    int order;          // the sorting order it arrives with
+    friend void PrintTo(const LateCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LateAnswerTest : public UIModuleTest, public ::testing::WithParamInterface<LateCase> {};
+
+TEST_P(LateAnswerTest, OnlyTheTopWindowOfTheHighestStageIsFocusedAtEveryStep) {
+    const LateCase& c = GetParam();
+    Init();
+    OpenNow<WindowA>(0);
+    if (c.loadingAbove) OpenNow<Loading>(99);
+    ExpectOneFocusOnTop("before");
+
+    provider->answerLater = true;
+    WindowB* b = nullptr;
+    int calls = 0;
+    ui->Open<WindowB>(c.stage, [&](WindowB* w) {
+        b = w;
+        ++calls;
+    });
+    EXPECT_EQ(calls, 0);
+    ExpectOneFocusOnTop("asked for");
+
+    provider->AnswerNow();
+    ASSERT_EQ(calls, 1);
+    ASSERT_NE(b, nullptr);
+    const Stage* stage = ui->FindStage(c.stage);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->top(), static_cast<Windows::IWindow*>(b));
+    EXPECT_EQ(b->transform().parent(), stage->container());
+    EXPECT_EQ(b->sortingOrder, c.order);
+    ExpectOneFocusOnTop("arrived");
+
+    ui->Close(b);
+    ExpectOneFocusOnTop("closed again");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, LateAnswerTest,
+    ::testing::Values(LateCase{"OnTopOfTheFocusedStage", false, 0, 2},
+                      LateCase{"OnANewHigherStage", false, 5, 501},
+                      LateCase{"BelowTheHighestStage", true, 0, 2}),
+    [](const auto& p) { return p.param.name; });
+
+TEST_F(UIModuleTest, ALateWindowWhoseStageWasClosedWholeIsDropped) {
+    Init();
+    OpenNow<WindowA>(0);
+    provider->answerLater = true;
+    int calls = 0;
+    ui->Open<WindowB>(0, [&](WindowB*) { ++calls; });
+    WindowC* c = nullptr;
+    ui->Open<WindowC>(3, [&](WindowC* w) { c = w; });
+    ui->CloseAll(0);
+    provider->AnswerNow();
+    // B was for the stage closed whole; C's stage was not closed.
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(ui->FindStage(0), nullptr);
+    EXPECT_EQ(provider->destroyCalls, 2);  // A, then B on arrival
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(Describe(3), "WindowC301");
+    ExpectOneFocusOnTop("C arrived");
+
+    ui->Open<WindowD>(0, [&](WindowD*) { ++calls; });
+    ui->CloseAllInAllStages();
+    provider->AnswerNow();
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(ui->stageIndices().empty());
+    EXPECT_EQ(provider->destroyCalls, 4);  // C, then D on arrival
+}
+
+TEST_F(UIModuleTest, ALateWindowWhoseStageWasRemovedMeanwhileGetsAFreshStage) {
+    Init();
+    auto* a = OpenNow<WindowA>(0);
+    provider->answerLater = true;
+    WindowB* b = nullptr;
+    ui->Open<WindowB>(5, [&](WindowB* w) { b = w; });
+    ui->Close<WindowC>(0);  // finds nothing, but clears the empty stage 5
+    EXPECT_EQ(ui->FindStage(5), nullptr);
+    provider->AnswerNow();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(Describe(5), "WindowB501");
+    EXPECT_EQ(ui->maxStageIndex(), 5);
+    EXPECT_FALSE(a->isFocused);
+    ExpectOneFocusOnTop("arrived");
+}
+
+TEST_F(UIModuleTest, TwoLateAnswersForOneClassLeaveOneWindow) {
+    Init();
+    OpenNow<WindowA>(0);
+    provider->answerLater = true;
+    std::vector<WindowB*> given;
+    ui->Open<WindowB>(0, [&](WindowB* w) { given.push_back(w); });
+    ui->Open<WindowB>(0, [&](WindowB* w) { given.push_back(w); });
+    provider->AnswerNow();
+    ASSERT_EQ(given.size(), 2u);
+    EXPECT_EQ(given[0], given[1]);
+    EXPECT_EQ(Describe(0), "WindowA1 WindowB2");
+    EXPECT_EQ(provider->destroyCalls, 1);  // the second copy
+    ExpectOneFocusOnTop("both arrived");
 }
 
 // ---- Re-entrant callbacks ---------------------------------------------------

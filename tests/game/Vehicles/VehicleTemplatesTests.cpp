@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,48 @@ TEST_F(VehicleTemplatesTest, BlocksCarryTheirColliderAndSpritesAndNoBody) {
             const Vector2 inward = -p->transform().right().xy();
             EXPECT_TRUE(block->collider()->OverlapPoint(at + inward * 0.03f)) << "point " << p->index();
             EXPECT_FALSE(block->collider()->OverlapPoint(at - inward * 0.005f)) << "point " << p->index();
+        }
+    }
+}
+
+/// How far inward from `at` the collider begins: 0.5 mm steps until inside,
+/// then halving; infinity when it is not met within 5 cm.
+float GapAlong(const engine::Collider& collider, Vector2 at, Vector2 inward) {
+    constexpr float STEP = 0.0005f;
+    if (collider.OverlapPoint(at)) return 0;
+    for (int k = 1; k <= 100; ++k) {
+        if (!collider.OverlapPoint(at + inward * (STEP * static_cast<float>(k)))) continue;
+        float outside = STEP * static_cast<float>(k - 1), inside = STEP * static_cast<float>(k);
+        for (int i = 0; i < 20; ++i) {
+            const float mid = (outside + inside) / 2;
+            (collider.OverlapPoint(at + inward * mid) ? inside : outside) = mid;
+        }
+        return inside;
+    }
+    return std::numeric_limits<float>::infinity();
+}
+
+TEST_F(VehicleTemplatesTest, EveryColliderOfABlockStartsOneAndAHalfCentimetresInsideEveryPoint) {
+    // Measured from each point inward along its right axis, for every
+    // collider on the block's object (also the servo's round one, which is
+    // switched on only once the servo turns).
+    constexpr float GAP = 0.015f;
+    for (const BlockCase& c : Blocks()) {
+        SCOPED_TRACE(c.name);
+        BlockBase* block = Take(c);
+        const auto colliders = block->sceneObject().GetComponents<engine::Collider>();
+        ASSERT_FALSE(colliders.empty());
+        for (engine::Collider* collider : colliders) {
+            const bool wasEnabled = collider->enabled();
+            collider->SetEnabled(true);
+            engine::Physics::SyncTransforms();
+            for (const auto& p : block->blockConnectionPoints()) {
+                const Vector2 at = p->transform().position().xy();
+                const Vector2 inward = -p->transform().right().xy();
+                EXPECT_NEAR(GapAlong(*collider, at, inward), GAP, 2e-4f)
+                    << collider->className() << ", point " << p->index();
+            }
+            collider->SetEnabled(wasEnabled);
         }
     }
 }
