@@ -114,7 +114,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, std::st
         bool* flag;
     };
     const FlagOption flagOptions[] = {
-        {"--headless", &o.headless}, {"--stats", &o.stats}, {"--help", &o.help}, {"--version", &o.version}};
+        {"--headless", &o.headless}, {"--stats", &o.stats}, {"--help", &o.help}, {"--version", &o.version},
+        {"--cheats", &o.cheats}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
@@ -181,6 +182,7 @@ std::string UsageText() {
            "  --ads MODE          simulated advertisements: fill (default), nofill or fail\n"
            "  --log-file FILE     also write the log to FILE (replaced at start)\n"
            "  --stats             print frame-time figures at exit\n"
+           "  --cheats            show the developer cheats buttons in the game\n"
            "  --help              show this text\n"
            "  --version           show the version\n"
            "\n"

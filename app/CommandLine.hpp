@@ -32,6 +32,8 @@ struct PlayerOptions {
     std::string ads = "fill";
     bool help = false;
     bool version = false;
+    /// Shows the developer cheats buttons of the level and editor screens.
+    bool cheats = false;
 };
 
 struct CommandLineResult {

@@ -23,6 +23,7 @@
 #include "engine/sdk/UiAdPresenter.hpp"
 #include "framework/FrameworkComponents.hpp"
 #include "game/GameComponents.hpp"
+#include "game/UI/Windows/Cheats/CheatsWindow.hpp"
 #include "engine/sdk/SdkSystem.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
@@ -125,6 +126,7 @@ int Play(const PlayerOptions& o, std::ostream& out) {
     engine::RegisterDiagnosticsComponents();
     Tavelic::RegisterFrameworkComponents();
     Tavelic::Haulstead::RegisterGameComponents();
+    Tavelic::Haulstead::UI::Windows::Cheats::CheatsWindow::SetEnabled(o.cheats);
 
     std::unique_ptr<engine::SdlWindow> window;
     if (!o.headless) {
@@ -133,7 +135,10 @@ int Play(const PlayerOptions& o, std::ostream& out) {
         settings.height = o.windowHeight;
         std::string error;
         window = engine::SdlWindow::Open(settings, error);
-        if (!window) throw PlayerExit{EXIT_FATAL, error + " (--headless runs without a window)"};
+        if (!window) {
+            if (error.find("--headless") == std::string::npos) error += " (--headless runs without a window)";
+            throw PlayerExit{EXIT_FATAL, error};
+        }
     } else {
         engine::Application::SetScreenSize(o.windowWidth, o.windowHeight);
     }

@@ -18,6 +18,7 @@
 #include "engine/assets/FieldTable.hpp"
 #include "engine/assets/RegisteredType.hpp"
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/SceneEvent.hpp"
 #include "engine/core/SceneObject.hpp"
 
 namespace engine {
@@ -45,6 +46,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "ComponentRegistry takes component classes");
         static_assert(std::is_default_constructible_v<T> && !std::is_abstract_v<T>,
                       "a registered component needs a public constructor without arguments");
+        MethodRegistry::Register<T>();  // the methods scene events may call
         auto entry = detail::NewRegisteredType<T>(std::move(name));
         entry->fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
         entry->isBehaviour = std::is_base_of_v<Behaviour, T>;

@@ -21,3 +21,4 @@
 
 #include "engine/assets/FieldCodec.hpp"
 #include "engine/assets/FieldList.hpp"
+#include "engine/assets/SceneEventCodec.hpp"

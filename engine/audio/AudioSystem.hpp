@@ -43,6 +43,7 @@ struct AudioSettings {
 
 class AudioSystem final : public RuntimeSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Audio; }
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;

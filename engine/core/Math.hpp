@@ -148,8 +148,12 @@ struct Matrix4x4 {
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+/// The engine's float comparison: |a - b| < max(1e-6 * max(|a|, |b|), 8 * the
+/// smallest positive float), so only values within about a millionth of
+/// each other (relative) count as equal; near zero the floor is tiny.
 inline bool Approximately(float a, float b) {
-    return std::fabs(a - b) < std::fmax(1e-6f * std::fmax(std::fabs(a), std::fabs(b)), 1e-5f);
+    constexpr float FLOOR = 8.0f * std::numeric_limits<float>::denorm_min();
+    return std::fabs(a - b) < std::fmax(1e-6f * std::fmax(std::fabs(a), std::fabs(b)), FLOOR);
 }
 /// Angle wrapped into (-180, 180].
 inline float NormalizeAngle180(float deg) {

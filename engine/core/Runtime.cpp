@@ -45,9 +45,42 @@ Runtime::~Runtime() {
     for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it) UnloadScene(**it);
     _scenes.clear();
     _routines->Clear();
-    while (!_systems.empty()) _systems.pop_back();
+    // Systems go the last added first, whatever their frame order.
+    while (!_systems.empty()) {
+        auto last = std::max_element(_systemOrder.begin(), _systemOrder.end(),
+                                     [](const InstalledSystem& a, const InstalledSystem& b) { return a.added < b.added; });
+        auto at = last - _systemOrder.begin();
+        _systems[static_cast<std::size_t>(at)].reset();
+        _systems.erase(_systems.begin() + at);
+        _systemOrder.erase(last);
+    }
     _systemIndex.clear();
     _current = nullptr;
+}
+
+void Runtime::InsertSystem(std::unique_ptr<RuntimeSystem> system) {
+    const int order = static_cast<int>(system->order());
+    // After every system of the same or an earlier order: stable.
+    auto at = std::upper_bound(_systemOrder.begin(), _systemOrder.end(), order,
+                               [](int value, const InstalledSystem& s) { return value < s.order; });
+    auto index = at - _systemOrder.begin();
+    _systemOrder.insert(at, InstalledSystem{order, _systemsAdded++});
+    _systems.insert(_systems.begin() + index, std::move(system));
+}
+
+template <typename F>
+void Runtime::WalkSystems(F&& visit) {
+    _systemWalk.clear();
+    for (const auto& system : _systems) _systemWalk.push_back(system.get());
+    // By index: the snapshot is only refilled by the next walk.
+    for (std::size_t i = 0, n = _systemWalk.size(); i < n; ++i) visit(*_systemWalk[i]);
+}
+
+std::vector<RuntimeSystem*> Runtime::systems() const {
+    std::vector<RuntimeSystem*> out;
+    out.reserve(_systems.size());
+    for (const auto& s : _systems) out.push_back(s.get());
+    return out;
 }
 
 Runtime& Runtime::Get() {
@@ -69,13 +102,14 @@ void Runtime::NotifyQuit() {
 // The per-frame loops test `_enabledNotified`: it is true exactly while the
 // behaviour is enabled on an object active in the hierarchy, and reading it
 // spares a visit to the object.
-// Systems are walked by index: a hook may add a system (the physics world
-// is made by its first component).
+// Systems are walked over a snapshot of the frame order: a hook may add a
+// system (the physics world is made by its first component), which joins
+// from the next phase on.
 void Runtime::Frame(float unscaledDelta) {
     auto& t = detail::g_time;
     ++t.frameCount;
 
-    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->BeginFrame();
+    WalkSystems([&](RuntimeSystem& s) { s.BeginFrame(); });
 
     if (!std::isfinite(unscaledDelta) || unscaledDelta < 0) unscaledDelta = 0;
     float dt = std::min(unscaledDelta, t.maximumDeltaTime);
@@ -94,46 +128,27 @@ void Runtime::Frame(float unscaledDelta) {
         ++steps;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        std::size_t n = _behaviours.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = _behaviours[i];
-            if (b && b->_started && (b->_hooks & Behaviour::HOOK_FIXED_UPDATE) && b->_enabledNotified)
-                SafeCall("OnFixedUpdate", *b, [b] { b->OnFixedUpdate(); });
-        }
-        for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(t.fixedDeltaTime);
+        RunHook(FIXED_UPDATE_LIST, Behaviour::HOOK_FIXED_UPDATE, "OnFixedUpdate", [](Behaviour& b) { b.OnFixedUpdate(); });
+        WalkSystems([&](RuntimeSystem& s) { s.FixedStep(t.fixedDeltaTime); });
         t.inFixedStep = false;
     }
     // Drop what the cap left over instead of spiralling.
     if (steps == _settings.maxFixedStepsPerFrame) _fixedAccumulator = std::min(_fixedAccumulator, t.fixedDeltaTime);
 
-    {
-        std::size_t n = _behaviours.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = _behaviours[i];
-            if (b && b->_started && (b->_hooks & Behaviour::HOOK_UPDATE) && b->_enabledNotified)
-                SafeCall("OnUpdate", *b, [b] { b->OnUpdate(); });
-        }
-    }
+    RunHook(UPDATE_LIST, Behaviour::HOOK_UPDATE, "OnUpdate", [](Behaviour& b) { b.OnUpdate(); });
     _routines->ResumeFrameWaits(t.frameCount, t.time, t.unscaledTime);
-    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterUpdate();
+    WalkSystems([&](RuntimeSystem& s) { s.AfterUpdate(); });
 
-    {
-        std::size_t n = _behaviours.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = _behaviours[i];
-            if (b && b->_started && (b->_hooks & Behaviour::HOOK_LATE_UPDATE) && b->_enabledNotified)
-                SafeCall("OnLateUpdate", *b, [b] { b->OnLateUpdate(); });
-        }
-    }
-    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterLateUpdate();
+    RunHook(LATE_UPDATE_LIST, Behaviour::HOOK_LATE_UPDATE, "OnLateUpdate", [](Behaviour& b) { b.OnLateUpdate(); });
+    WalkSystems([&](RuntimeSystem& s) { s.AfterLateUpdate(); });
 
-    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->Render();
+    WalkSystems([&](RuntimeSystem& s) { s.Render(); });
 
     _routines->ResumeEndOfFrame();
     RunDestroyQueue();
     ApplySceneLoads();
     CompactBehaviours();
-    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->EndFrame();
+    WalkSystems([&](RuntimeSystem& s) { s.EndFrame(); });
 }
 
 void Runtime::RunPendingStarts() {
@@ -149,7 +164,39 @@ void Runtime::RunPendingStarts() {
     _pendingStart.clear();
 }
 
+template <typename F>
+void Runtime::RunHook(std::size_t list, std::uint8_t hook, const char* name, F&& call) {
+    // By index over the entries there at the start: behaviours made by a
+    // hook join from the next loop, and a list that grows may move.
+    std::vector<Behaviour*>& entries = _hookLists[list];
+    const std::size_t n = entries.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = entries[i];
+        if (!b || !b->_started || !(b->_hooks & hook) || !b->_enabledNotified) continue;
+        SafeCall(name, *b, [&] { call(*b); });
+        // The class has no such hook (its default ran): it leaves the list.
+        // Checked through the list first: the behaviour may be gone.
+        if (entries[i] == b && !(b->_hooks & hook)) {
+            entries[i] = nullptr;
+            _hookListsDirty = true;
+        }
+    }
+}
+
 void Runtime::CompactBehaviours() {
+    if (_hookListsDirty) {
+        _hookListsDirty = false;
+        for (std::size_t k = 0; k < HOOK_LISTS; ++k) {
+            std::vector<Behaviour*>& entries = _hookLists[k];
+            std::size_t w = 0;
+            for (Behaviour* b : entries)
+                if (b) {
+                    b->_hookIndex[k] = w;
+                    entries[w++] = b;
+                }
+            entries.resize(w);
+        }
+    }
     if (!_behavioursDirty) return;
     _behavioursDirty = false;
     std::size_t w = 0;
@@ -168,6 +215,10 @@ void Runtime::OnComponentAdded(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         b->_runtimeIndex = _behaviours.size();
         _behaviours.push_back(b);
+        for (std::size_t k = 0; k < HOOK_LISTS; ++k) {
+            b->_hookIndex[k] = _hookLists[k].size();
+            _hookLists[k].push_back(b);
+        }
         ++_behaviourCount;
     }
     if (_constructionDepth > 0) return;
@@ -184,6 +235,13 @@ void Runtime::Unregister(Behaviour& b) {
         _behaviours[b._runtimeIndex] = nullptr;
         --_behaviourCount;
         _behavioursDirty = true;
+    }
+    for (std::size_t k = 0; k < HOOK_LISTS; ++k) {
+        std::vector<Behaviour*>& entries = _hookLists[k];
+        if (b._hookIndex[k] < entries.size() && entries[b._hookIndex[k]] == &b) {
+            entries[b._hookIndex[k]] = nullptr;
+            _hookListsDirty = true;
+        }
     }
 }
 

@@ -3,8 +3,9 @@
 // the scenes (and through them every object), the behaviour lists, the
 // routines and the subsystems (physics, input, tweens, rendering).
 //
-// One frame (Frame):
-//   1. systems' BeginFrame (input is polled)
+// One frame (Frame); the systems of each step run in their declared order
+// (SystemOrder below):
+//   1. systems' BeginFrame (input is polled, then the UI's pointer events)
 //   2. time: unscaled delta (capped), scaled delta = unscaled * time scale
 //   3. pending OnStart calls (all of them before any OnUpdate)
 //   4. fixed steps from an accumulator fed by the scaled delta, at most
@@ -16,6 +17,7 @@
 //   8. end-of-frame routines; deferred destruction; requested scene loads;
 //      systems' EndFrame
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,10 +35,37 @@ namespace engine {
 
 class RoutineScheduler;
 
+/// Where a subsystem runs within each phase of the frame. In every phase
+/// (BeginFrame, FixedStep, AfterUpdate, AfterLateUpdate, Render, EndFrame)
+/// the installed systems run by ascending order value; systems of equal
+/// value run in the order they were added. So the frame's order never
+/// depends on the order of the install calls. Values between the named
+/// ones are allowed.
+enum class SystemOrder : int {
+    /// Devices and scripted input are polled into the frame's state.
+    Input = 100,
+    /// SDK callbacks are delivered (after the behaviours' updates).
+    Sdk = 200,
+    /// Fixed steps; the interpolation factor after the updates.
+    Physics = 300,
+    Tweens = 400,
+    /// Canvases, layout and pointer events: after Input, so the event
+    /// system sees this frame's input.
+    Ui = 500,
+    /// Systems that declare no order: after the UI, before the camera.
+    Default = 600,
+    /// Follow cameras (late phase) and drawing, which shows the frame.
+    Render = 700,
+    /// Voices advance by the real frame time at the frame's end.
+    Audio = 800,
+};
+
 /// A subsystem driven by the frame loop. Each hook is optional.
 class RuntimeSystem {
 public:
     virtual ~RuntimeSystem() = default;
+    /// Its place in each phase of the frame; read once, when it is added.
+    virtual SystemOrder order() const { return SystemOrder::Default; }
     virtual void BeginFrame() {}
     virtual void FixedStep(float /*dt*/) {}
     virtual void AfterUpdate() {}
@@ -72,15 +101,18 @@ public:
     /// Runs one frame that advances real time by unscaledDelta seconds.
     void Frame(float unscaledDelta);
 
-    // Subsystems. Added systems run in the order added; they are destroyed
-    // after every object.
+    // Subsystems. They run by their declared order (SystemOrder), equal
+    // orders in the order added, whatever the order of the install calls;
+    // they are destroyed after every object, the last added first.
     template <typename T>
     T* AddSystem(std::unique_ptr<T> system) {
         T* raw = system.get();
         _systemIndex[typeid(T)] = raw;
-        _systems.push_back(std::move(system));
+        InsertSystem(std::move(system));
         return raw;
     }
+    /// The installed systems in frame order.
+    std::vector<RuntimeSystem*> systems() const;
     template <typename T>
     T* GetSystem() const {
         auto it = _systemIndex.find(typeid(T));
@@ -169,6 +201,10 @@ public:
     const RuntimeSettings& settings() const { return _settings; }
     /// Behaviours alive (diagnostics and benchmarks).
     std::size_t behaviourCount() const { return _behaviourCount; }
+    /// Behaviours the OnUpdate loop still visits: a class without OnUpdate
+    /// leaves it after its first call (the same holds for the fixed and
+    /// late loops). Diagnostics and tests.
+    std::size_t updateListSize() const { return _hookLists[UPDATE_LIST].size(); }
 
 private:
     friend class SceneObject;
@@ -185,6 +221,9 @@ private:
     void QueueStart(Behaviour& b);
     void Unregister(Behaviour& b);
 
+    void InsertSystem(std::unique_ptr<RuntimeSystem> system);
+    template <typename F>
+    void WalkSystems(F&& visit);
     void DestroyObjectNow(SceneObject& o);
     void DestroyComponentNow(Component& c);
     void NotifyDestroyTree(SceneObject& o);
@@ -193,13 +232,22 @@ private:
     void RunDestroyQueue();
     void ApplySceneLoads();
     void CompactBehaviours();
+    template <typename F>
+    void RunHook(std::size_t list, std::uint8_t hook, const char* name, F&& call);
     Scene& NewScene(std::string name);
     void UnloadScene(Scene& scene);
 
     static inline Runtime* _current = nullptr;
 
     RuntimeSettings _settings;
-    std::vector<std::unique_ptr<RuntimeSystem>> _systems;
+    struct InstalledSystem {
+        int order;
+        std::uint64_t added;
+    };
+    std::vector<std::unique_ptr<RuntimeSystem>> _systems;  // frame order
+    std::vector<InstalledSystem> _systemOrder;              // parallel to _systems
+    std::uint64_t _systemsAdded = 0;
+    std::vector<RuntimeSystem*> _systemWalk;
     std::unordered_map<std::type_index, RuntimeSystem*> _systemIndex;
 
     std::vector<std::unique_ptr<Scene>> _scenes;  // [0] is the persistent scene
@@ -218,6 +266,11 @@ private:
     std::vector<Behaviour*> _behaviours;  // creation order; null where removed
     std::size_t _behaviourCount = 0;
     bool _behavioursDirty = false;
+    // Per-frame hook loops, creation order; a behaviour whose class lacks
+    // the hook is dropped after its first call (null until compacted).
+    static constexpr std::size_t UPDATE_LIST = 0, FIXED_UPDATE_LIST = 1, LATE_UPDATE_LIST = 2, HOOK_LISTS = 3;
+    std::vector<Behaviour*> _hookLists[HOOK_LISTS];
+    bool _hookListsDirty = false;
     std::vector<Handle<Behaviour>> _pendingStart;
     std::vector<Handle<Object>> _destroyQueue;
     std::unique_ptr<RoutineScheduler> _routines;

@@ -5,6 +5,10 @@
 
 namespace engine {
 
+namespace {
+unsigned long long g_layerStamp = 0;
+}  // namespace
+
 SceneObject::SceneObject(std::string name, Scene* scene) : _name(std::move(name)), _scene(scene) {
     auto t = std::make_unique<Transform>();
     _transform = t.get();
@@ -51,8 +55,11 @@ void SceneObject::SetLayer(int layer) {
         Log::Error("SceneObject.SetLayer: layer " + std::to_string(layer) + " is outside 0-31 (" + _name + ")");
         return;
     }
+    if (layer != _layer) ++g_layerStamp;
     _layer = layer;
 }
+
+unsigned long long SceneObject::layerChangeStamp() { return g_layerStamp; }
 
 void SceneObject::RefreshActive() {
     Transform* p = _transform->parent();

@@ -32,6 +32,8 @@ public:
     int layer() const { return _layer; }
     /// Layers are 0-31; other values are refused with an error log entry.
     void SetLayer(int layer);
+    /// Bumped whenever any object's layer changes (physics compares it).
+    static unsigned long long layerChangeStamp();
 
     Transform& transform() const { return *_transform; }
     Scene& scene() const { return *_scene; }

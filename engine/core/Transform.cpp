@@ -13,6 +13,8 @@ namespace {
 unsigned long long g_stamp = 0;
 }
 
+unsigned long long Transform::lastChangeStamp() { return g_stamp; }
+
 void Transform::MarkDirty() {
     // Children are marked too: their world matrix depends on ours. A branch
     // already dirty below us needs no second walk.

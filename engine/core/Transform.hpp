@@ -81,6 +81,9 @@ public:
     /// Bumped whenever the world pose of this transform may have changed;
     /// physics and renderers compare it to skip work.
     unsigned long long changeStamp() const { return _changeStamp; }
+    /// The latest stamp given to any transform: unchanged means no
+    /// transform's pose may have changed since it was read.
+    static unsigned long long lastChangeStamp();
 
 protected:
     /// A derived transform (the UI's rect transform) takes over the pose and

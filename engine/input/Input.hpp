@@ -75,6 +75,7 @@ public:
 /// quit event asks the application to stop after the frame.
 class InputSystem : public RuntimeSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Input; }
     InputSystem();
     explicit InputSystem(std::unique_ptr<InputSource> source);
     ~InputSystem() override;

@@ -23,10 +23,13 @@ void Collider::OnDisabled() {
     if (_world) _world->RemoveCollider(*this);
 }
 
-void Collider::OnTransformParentChanged() { _needsCheck = _world != nullptr; }
+void Collider::OnTransformParentChanged() {
+    _needsCheck = _world != nullptr;
+    if (_world) _world->_pending = true;
+}
 
 void Collider::MarkShapeChanged() {
-    if (_world) _needsRebuild = true;
+    if (_world) _needsRebuild = _world->_pending = true;
 }
 
 void Collider::DescribeFields(FieldTable<Collider>& fields) {

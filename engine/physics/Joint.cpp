@@ -32,7 +32,7 @@ void Joint::DescribeFields(FieldTable<Joint>& fields) {
 Rigidbody* Joint::attachedRigidbody() const { return GetComponent<Rigidbody>(); }
 
 void Joint::MarkDefinitionChanged() {
-    if (_world) _dirty = true;
+    if (_world) _dirty = _world->_pending = true;
 }
 
 void Joint::SetConnectedBody(Handle<Rigidbody> body) {

@@ -19,11 +19,13 @@ float Sanitised(float value, float lo, float hi, float fallback, const char* wha
 void PhysicsMaterial::SetFriction(float value) {
     _friction = Sanitised(value, 0.0f, 1e6f, _friction, "friction");
     ++_version;
+    ++_changes;
 }
 
 void PhysicsMaterial::SetBounciness(float value) {
     _bounciness = Sanitised(value, 0.0f, 1.0f, _bounciness, "bounciness");
     ++_version;
+    ++_changes;
 }
 
 void PhysicsMaterial::OnLoaded() {

@@ -26,6 +26,8 @@ public:
     void SetBounciness(float value);
     /// Bumped by every change, so fixtures built earlier can be refreshed.
     unsigned version() const { return _version; }
+    /// Bumped by every change of any material.
+    static unsigned long long changeCount() { return _changes; }
 
     static void DescribeFields(FieldTable<PhysicsMaterial>& fields) {
         fields.Add("_friction", &PhysicsMaterial::_friction).Add("_bounciness", &PhysicsMaterial::_bounciness);
@@ -38,6 +40,7 @@ private:
     float _friction = DEFAULT_FRICTION;
     float _bounciness = DEFAULT_BOUNCINESS;
     unsigned _version = 0;
+    static inline unsigned long long _changes = 0;
 };
 
 }  // namespace engine

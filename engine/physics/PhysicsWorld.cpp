@@ -10,9 +10,11 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/TimeState.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/ConstantForce.hpp"
 #include "engine/physics/Joint.hpp"
+#include "engine/physics/PhysicsMaterial.hpp"
 #include "engine/physics/Rigidbody.hpp"
 
 namespace engine {
@@ -68,6 +70,7 @@ public:
         if (auto* j = reinterpret_cast<Joint*>(joint->GetUserData().pointer)) {
             j->_joint = nullptr;
             j->_dirty = true;
+            _world._pending = true;
         }
     }
     void SayGoodbye(b2Fixture*) override {}
@@ -181,6 +184,14 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::Flush() {
     if (_flushing) return;
+    // Nothing flagged and no transform, layer or material changed anywhere
+    // since the last full pass: every body and shape is up to date (queries
+    // in a row cost nothing).
+    const ChangeStamps now{Transform::lastChangeStamp(), SceneObject::layerChangeStamp(),
+                           PhysicsMaterial::changeCount()};
+    if (!_pending && now == _flushedAt) return;
+    _pending = false;
+    ++_fullFlushes;
     _flushing = true;
     for (Rigidbody* rb : _bodies) SyncBody(*rb, false);
     for (std::size_t i = 0; i < _colliders.size(); ++i) CheckCollider(*_colliders[i]);
@@ -189,6 +200,7 @@ void PhysicsWorld::Flush() {
     for (std::size_t i = 0; i < _joints.size(); ++i)
         if (_joints[i]->_dirty) BuildJoint(*_joints[i]);
     _flushing = false;
+    _flushedAt = now;
 }
 
 // ------------------------------------------------------------------- step
@@ -220,7 +232,16 @@ void PhysicsWorld::FixedStep(float dt) {
         } else {
             rb->_velocityBeforeMove = b->GetLinearVelocity();
             rb->_angularBeforeMove = b->GetAngularVelocity();
-            if (rb->_moveTarget) b->SetLinearVelocity((1.0f / dt) * (detail::ToB2(*rb->_moveTarget) - b->GetPosition()));
+            if (rb->_moveTarget) {
+                b2Vec2 v = (1.0f / dt) * (detail::ToB2(*rb->_moveTarget) - b->GetPosition());
+                if (b->GetType() == b2_dynamicBody) {
+                    // The step adds gravity, then damps, before it moves the
+                    // body: start from what ends up as v.
+                    v *= 1.0f + dt * b->GetLinearDamping();
+                    v -= (dt * b->GetGravityScale()) * _world->GetGravity();
+                }
+                b->SetLinearVelocity(v);
+            }
             if (rb->_moveAngle) b->SetAngularVelocity(WrapAngle(*rb->_moveAngle - b->GetAngle()) / dt);
             b->SetAwake(true);
             rb->_moving = true;
@@ -297,6 +318,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb._syncedStamp = t.changeStamp();
     rb._previousPose = rb._stepPose = frame;
     rb._massDirty = true;
+    _pending = true;
     _bodies.push_back(&rb);
     _writeOrderDirty = true;
 
@@ -325,7 +347,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         DestroyFixtures(*c);
         c->_body = nullptr;
         c->_nativeBody = nullptr;
-        c->_needsRebuild = true;  // onto the next body up, or the ground
+        c->_needsRebuild = true;
+        _pending = true;  // onto the next body up, or the ground
     }
     _world->DestroyBody(body);
     rb._body = nullptr;
@@ -397,12 +420,12 @@ void PhysicsWorld::SortWriteOrder() {
 
 void PhysicsWorld::RecheckCollidersBelow(Transform& root) {
     for (Collider* c : _colliders)
-        if (c->transform().IsChildOf(root)) c->_needsCheck = true;
+        if (c->transform().IsChildOf(root)) c->_needsCheck = _pending = true;
 }
 
 void PhysicsWorld::MarkJointsOf(const Rigidbody& rb) {
     for (Joint* j : _joints)
-        if (&j->sceneObject() == &rb.sceneObject() || j->_connectedBody.Get() == &rb) j->_dirty = true;
+        if (&j->sceneObject() == &rb.sceneObject() || j->_connectedBody.Get() == &rb) j->_dirty = _pending = true;
 }
 
 // -------------------------------------------------------------- colliders
@@ -411,6 +434,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     if (c._world) return;
     c._world = this;
     c._needsRebuild = true;
+    _pending = true;
     c._layer = c.sceneObject().layer();
     _colliders.push_back(&c);
 }
@@ -418,7 +442,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 void PhysicsWorld::RemoveCollider(Collider& c) {
     if (!c._fixtures.empty()) {
         if (!Unlocked("destroying a collider")) return;
-        if (c._body) c._body->_massDirty = true;
+        if (c._body) c._body->_massDirty = _pending = true;
         DestroyFixtures(c);
     }
     Erase(_colliders, &c);
@@ -475,7 +499,7 @@ private:
 
 void PhysicsWorld::RebuildCollider(Collider& c) {
     DestroyFixtures(c);
-    if (c._body) c._body->_massDirty = true;
+    if (c._body) c._body->_massDirty = _pending = true;
     Rigidbody* body = FindBodyFor(c);
     c._body = body;
     c._nativeBody = body ? body->_body : _ground;
@@ -503,7 +527,7 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
     } else {
         c._lastError.clear();
     }
-    if (body) body->_massDirty = true;
+    if (body) body->_massDirty = _pending = true;
 }
 
 void PhysicsWorld::CheckCollider(Collider& c) {
@@ -549,6 +573,7 @@ void PhysicsWorld::AddJoint(Joint& j) {
     if (j._world) return;
     j._world = this;
     j._dirty = true;
+    _pending = true;
     _joints.push_back(&j);
 }
 
@@ -572,6 +597,7 @@ void PhysicsWorld::ReleaseJointsOn(b2Body* body) {
         if (!j->_joint || (j->_joint->GetBodyA() != body && j->_joint->GetBodyB() != body)) continue;
         ReleaseJoint(*j);
         j->_dirty = true;
+        _pending = true;
     }
 }
 

@@ -47,6 +47,7 @@ struct PhysicsSettings {
 
 class PhysicsWorld final : public RuntimeSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Physics; }
     explicit PhysicsWorld(PhysicsSettings settings = {});
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -72,6 +73,10 @@ public:
     bool queriesHitTriggers() const { return _queriesHitTriggers; }
     void SetQueriesHitTriggers(bool value) { _queriesHitTriggers = value; }
 
+    /// Full passes over the bodies and shapes so far: a sync finds nothing
+    /// to do, and skips the pass, while nothing is flagged and no transform,
+    /// layer or material changed since the last one (diagnostics, tests).
+    std::uint64_t fullFlushCount() const { return _fullFlushes; }
     /// Applies pending changes and moved transforms now (queries call it).
     void SyncTransforms();
 
@@ -165,6 +170,12 @@ private:
     std::vector<Joint*> _joints;
     std::vector<ConstantForce*> _forces;
     bool _pending = false;  // a collider, body or joint waits for Flush
+    struct ChangeStamps {
+        unsigned long long transforms = ~0ull, layers = ~0ull, materials = ~0ull;
+        bool operator==(const ChangeStamps&) const = default;
+    };
+    ChangeStamps _flushedAt;  // as they were at the last full pass
+    std::uint64_t _fullFlushes = 0;
 
     std::array<std::uint32_t, 32> _ignoreMatrix{};  // bit b of row a: layers a and b ignore each other
     bool _queriesHitTriggers = true;

@@ -92,8 +92,9 @@ public:
     void SetPosition(Vector2 value);
     void SetRotation(float degrees);
     /// Moves the body to the position during the next fixed step, pushing
-    /// what is in the way (it is given the velocity that gets it there and
-    /// its own velocity back afterwards).
+    /// what is in the way (it is given the velocity that gets it there, for
+    /// a dynamic body net of gravity and damping, and its own velocity back
+    /// afterwards). Kinematic and dynamic bodies; others are placed.
     void MovePosition(Vector2 position);
     void MoveRotation(float degrees);
 

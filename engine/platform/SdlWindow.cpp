@@ -3,10 +3,34 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/core/Application.hpp"
 
 namespace engine {
+
+bool IsUnseenVideoDriver(const std::string& current, const std::string& requested) {
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    const std::string driver = lower(current);
+    if (driver != "offscreen" && driver != "dummy") return false;
+    // Asked for by name (tests run windows on the dummy driver): fine.
+    std::string names = lower(requested);
+    std::size_t start = 0;
+    while (start <= names.size()) {
+        std::size_t end = names.find(',', start);
+        if (end == std::string::npos) end = names.size();
+        std::string name = names.substr(start, end - start);
+        name.erase(0, name.find_first_not_of(" \t"));
+        name.erase(name.find_last_not_of(" \t") + 1);
+        if (name == driver) return false;
+        start = end + 1;
+    }
+    return true;
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::string& error) {
     // Touches reach the input state as touches; SDL's own touch-to-mouse
@@ -14,6 +38,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot initialise SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL falls back to a driver that shows nothing, and
+    // the game would run unseen until killed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (IsUnseenVideoDriver(driver ? driver : "", requested ? requested : "")) {
+        error = std::string("there is no display to open a window on (SDL's video driver is \"") + driver +
+                "\"); use --headless to run without a window";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     std::unique_ptr<SdlWindow> w(new SdlWindow());

@@ -25,11 +25,19 @@ struct WindowSettings {
     Color clearColor{0.09f, 0.10f, 0.12f, 1.0f};
 };
 
+/// Whether SDL's current video driver shows nothing on screen ("offscreen",
+/// "dummy"; any case) without having been asked for by name: `requested` is
+/// the video driver hint or SDL_VIDEODRIVER, a comma-separated list of names.
+bool IsUnseenVideoDriver(const std::string& current, const std::string& requested);
+
 class SdlWindow {
 public:
     /// Initialises SDL video, opens the window and its renderer
     /// (accelerated, software as a fallback) and sets the application's
-    /// screen size. Returns nullptr with a message when that fails.
+    /// screen size. Returns nullptr with a message when that fails, and when
+    /// SDL found no display and fell back to a driver that shows nothing
+    /// (unless that driver was asked for by name); that message ends by
+    /// pointing to --headless.
     static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings, std::string& error);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;

@@ -14,6 +14,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/FollowCamera.hpp"
+#include "engine/render/GeometryClip.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/TextureCache.hpp"
 
@@ -221,7 +222,6 @@ void RenderSystem::DrawSprites(const Camera& camera, SDL_Renderer* renderer, Tex
     float left = std::max(view.x, 0.0f), right = std::min(view.x + view.width, screenW);
     float bottom = std::max(view.y, 0.0f), top = std::min(view.y + view.height, screenH);
 
-    static constexpr int INDICES[6] = {0, 1, 2, 0, 2, 3};
     // Image corners in WorldCorners order, with their texture coordinates
     // (v runs down the image).
     static constexpr float U[4] = {0, 0, 1, 1};
@@ -245,7 +245,8 @@ void RenderSystem::DrawSprites(const Camera& camera, SDL_Renderer* renderer, Tex
         // Raster detail: output pixels per natural image pixel along each edge.
         float across = Vector2::Distance(screen[0], screen[3]) / std::max(sprite.width(), 1e-6f);
         float up = Vector2::Distance(screen[0], screen[1]) / std::max(sprite.height(), 1e-6f);
-        SDL_Texture* texture = textures.Get(sprite, sprite.LevelFor(std::max(across, up) * _outputScale));
+        int level = sprite.LevelFor(std::max(across, up) * _outputScale);
+        SDL_Texture* texture = textures.Get(sprite, level);
         if (!texture) continue;
 
         SDL_Color tint = ToSdl(r.color());
@@ -255,7 +256,7 @@ void RenderSystem::DrawSprites(const Camera& camera, SDL_Renderer* renderer, Tex
             vertices[i].color = tint;
             vertices[i].tex_coord = {U[i], V[i]};
         }
-        if (SDL_RenderGeometry(renderer, texture, vertices, 4, INDICES, 6) == 0) ++_spritesDrawn;
+        if (RenderSpriteClipped(renderer, texture, sprite.Pixels(level), vertices) == 0) ++_spritesDrawn;
     }
 }
 

@@ -39,6 +39,7 @@ class TextureCache;
 
 class RenderSystem : public RuntimeSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Render; }
     using OverlayId = std::uint64_t;
     using OverlayDrawer = std::function<void(SDL_Renderer*)>;
 

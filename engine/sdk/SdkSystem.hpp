@@ -30,6 +30,7 @@ public:
 
 class SdkSystem final : public RuntimeSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Sdk; }
     /// Adds the system to the runtime; a runtime that has one keeps it.
     static SdkSystem& Install(Runtime& runtime);
     /// The current runtime's system, or nullptr.

@@ -14,6 +14,7 @@ namespace engine {
 
 class TweenSystem : public RuntimeSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Tweens; }
     TweenSystem() = default;
     /// Running tweens are dropped without callbacks.
     ~TweenSystem() override;

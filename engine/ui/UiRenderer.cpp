@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/render/GeometryClip.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/UiSystem.hpp"
 
@@ -44,8 +45,7 @@ bool UiRenderer::Draw(const GraphicEntry& entry, UiDrawContext& context) {
         // Meshes count v up from the image's bottom; SDL counts down.
         out.tex_coord = {v.uv0.x, 1.0f - v.uv0.y};
     }
-    return SDL_RenderGeometry(context.renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
-                              is.data(), static_cast<int>(is.size())) == 0;
+    return RenderGeometryClipped(context.renderer, texture, _vertices, is) == 0;
 }
 
 SDL_Texture* UiRenderer::TextTexture(SDL_Renderer* renderer, const std::string& key,

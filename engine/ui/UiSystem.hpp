@@ -1,8 +1,8 @@
 #pragma once
 // The UI toolkit's part of the frame loop, one per runtime. It is
-// installed by the first canvas (or EventSystem::current()), or by hand;
-// install it after the InputSystem, so that its frame start sees the
-// frame's input.
+// installed by the first canvas (or EventSystem::current()), or by hand.
+// Its declared order (SystemOrder::Ui) puts its frame start after the
+// input's, so it sees the frame's input however the two were installed.
 //
 // Frame start (BeginFrame): canvas scalers and root canvas rectangles
 // follow the screen, pending layouts are rebuilt, then pointer events are
@@ -53,6 +53,7 @@ struct GraphicEntry {
 
 class UiSystem : public RuntimeSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Ui; }
     UiSystem();
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace haulstead {
@@ -243,6 +244,47 @@ TEST(PlayerWindow, RunsInAWindowOnTheDummyVideoDriver) {
                         tmp / "quit.input", "--data-dir", tmp / "data", "--stats"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.rfind("haulstead: frames 3,", 0), 0u) << r.out;
+}
+
+/// Sets (or, given nullptr, unsets) environment variables for one test.
+class EnvironmentScope {
+public:
+    void Set(const char* name, const char* value) {
+        if (const char* old = std::getenv(name)) _saved.emplace_back(name, std::string(old), true);
+        else _saved.emplace_back(name, std::string(), false);
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~EnvironmentScope() {
+        for (auto it = _saved.rbegin(); it != _saved.rend(); ++it) {
+            if (std::get<2>(*it)) ::setenv(std::get<0>(*it).c_str(), std::get<1>(*it).c_str(), 1);
+            else ::unsetenv(std::get<0>(*it).c_str());
+        }
+    }
+
+private:
+    std::vector<std::tuple<std::string, std::string, bool>> _saved;
+};
+
+// Without a display SDL would fall back to a driver that shows nothing and
+// the game would run unseen until killed: a window run ends at once instead.
+// (A driver asked for by name still runs: RunsInAWindowOnTheDummyVideoDriver.)
+TEST(PlayerWindow, WithoutADisplayAWindowRunSaysToUseHeadless) {
+    EnvironmentScope env;
+    env.Set("SDL_VIDEODRIVER", nullptr);
+    env.Set("DISPLAY", nullptr);
+    env.Set("WAYLAND_DISPLAY", nullptr);
+    TempDir tmp;
+    RunResult r = Play({"--frames", "600", "--window", "320x200", "--assets", TEST_ASSETS, "--scene", "Probe",
+                        "--data-dir", tmp / "data"});
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    // SDL either fails outright or falls back to its off-screen driver.
+    EXPECT_TRUE(r.err.find("no display") != std::string::npos ||
+                r.err.find("cannot initialise SDL video") != std::string::npos)
+        << r.err;
 }
 
 /// Two separate processes of the real executable: nothing carried over in

@@ -3,7 +3,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Application.hpp"
 #include "engine/physics/PhysicsTestSupport.hpp"
+#include "engine/render/Camera.hpp"
 
 namespace engine::testing {
 namespace {
@@ -163,6 +165,82 @@ TEST_F(QueryTest, RaysReportEveryHitNearestFirst) {
     // Queries see a transform moved this frame.
     boxes[0]->transform().SetPosition({2, 5, 0});
     EXPECT_EQ(Physics::Raycast({0, 0}, {1, 0}).collider.Get(), boxes[1]);
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// A tap through the orthographic camera: its ray looks along z, so the 2D
+// cast from the ray's x and y is a point query that collects every collider
+// under the pointer, not only the first.
+TEST_F(QueryTest, TheRayThroughAScreenPointHitsEveryColliderUnderIt) {
+    Application::SetScreenSize(200, 100);
+    SceneObject& cameraObject = Object("Camera");
+    cameraObject.transform().SetPosition({0, 0, -10});
+    auto* camera = cameraObject.AddComponent<Camera>();
+    camera->SetOrthographicSize(5);
+    Collider* under = MakeBox(Object("Under", {1, 1}), {2, 2});
+    Collider* over = Object("Over", {1.5f, 1}).AddComponent<CircleCollider>();
+    MakeBox(Object("Elsewhere", {-4, -3}));
+
+    Vector3 screen = camera->WorldToScreenPoint({1.2f, 1.1f, 0});
+    Ray ray = camera->ScreenPointToRay(screen);
+    std::vector<RaycastHit> hits =
+        Physics::RaycastAll({ray.origin.x, ray.origin.y}, {ray.direction.x, ray.direction.y});
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].collider.Get(), under);
+    EXPECT_EQ(hits[1].collider.Get(), over);
+    EXPECT_NEAR(hits[0].point.x, 1.2f, 1e-4f);
+    EXPECT_NEAR(hits[0].point.y, 1.1f, 1e-4f);
+    Application::Reset();
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Queries in a row sync once; anything that can change a shape in between
+// (a move, a new size, a layer, a new collider) is still seen. Materials:
+// PhysicsComponentsTest.MaterialComesFromColliderThenBodyThenDefaults.
+TEST_F(QueryTest, RepeatedQueriesSyncOnlyWhatChanged) {
+    Collider* box = MakeBox(Object("Box", {0, 0}));
+    auto overlapsAt = [](Vector2 p) { return Physics::OverlapPointAll(p).size(); };
+    EXPECT_EQ(overlapsAt({0, 0}), 1u);
+    const std::uint64_t passes = world().fullFlushCount();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(overlapsAt({0, 0}), 1u);
+    EXPECT_EQ(world().fullFlushCount(), passes) << "nothing changed: no pass over the colliders";
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        Vector2 probe;
+        std::size_t hits;
+    } changes[] = {
+        {"moved by its transform", [&] { box->transform().SetPosition({5, 0, 0}); }, {5, 0}, 1},
+        {"left the old place", [] {}, {0, 0}, 0},
+        {"resized", [&] { static_cast<BoxCollider*>(box)->SetSize({3, 1}); }, {6.2f, 0}, 1},
+        {"moved to an ignored layer", [&] { box->sceneObject().SetLayer(IGNORE_RAYCAST_LAYER); }, {5, 0}, 0},
+        {"back on the default layer", [&] { box->sceneObject().SetLayer(0); }, {5, 0}, 1},
+        {"a new collider", [&] { MakeBox(Object("Second", {-5, 0})); }, {-5, 0}, 1},
+        {"its parent moved",
+         [&] {
+             SceneObject& parent = Object("Parent", {0, 0});
+             box->transform().SetParent(&parent.transform(), true);
+             parent.transform().SetPosition({0, 10, 0});
+         },
+         {5, 10},
+         1},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_EQ(overlapsAt(c.probe), c.hits) << c.name;
+    }
+
 }
 
 }  // namespace

@@ -220,3 +220,25 @@ TEST(PhysicsDeterminism, FreshWorldsRepeatARun) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(RigidbodyTest, MovePositionCarriesADynamicBodyAndItsLoad) {
+    Ground(-0.5f);
+    Rigidbody& piston = BoxBody("Piston", {0, 0}, {1, 1});
+    piston.SetMass(100);
+    Rigidbody& crate = BoxBody("Crate", {0, 1.01f});
+    Step(10);  // settle
+    const float start = piston.position().y;
+    for (int i = 1; i <= 25; ++i) {
+        piston.MovePosition({0, start + 0.02f * static_cast<float>(i)});
+        Step();
+        EXPECT_NEAR(piston.position().y, start + 0.02f * static_cast<float>(i), 1e-3f);
+    }
+    EXPECT_NEAR(piston.velocity().y, 0, 1e-3f) << "its own velocity is back after the move";
+    EXPECT_GT(crate.position().y, 1.4f) << "the crate rode up on it";
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -138,3 +138,38 @@ TEST_F(TriggerTest, IgnoredLayersPassThroughEachOther) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// A cargo-like body: dynamic, with sensor colliders on child objects, passing
+// through a static trigger zone. Each sensor's own object hears the zone,
+// and the zone hears each sensor.
+TEST_F(TriggerTest, SensorsOnADynamicBodyMeetStaticTriggers) {
+    SceneObject& cargo = Object("Cargo", {-2, 0});
+    auto* rb = cargo.AddComponent<Rigidbody>();
+    cargo.AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f});
+    TriggerProbe* sensorProbes[2];
+    for (int i = 0; i < 2; ++i) {
+        SceneObject& sensor = Object("Sensor" + std::to_string(i), {i == 0 ? -0.5f : 0.5f, 0}, 0, &cargo.transform());
+        auto* c = sensor.AddComponent<CircleCollider>();
+        c->SetRadius(0.1f);
+        c->SetIsTrigger(true);
+        sensorProbes[i] = sensor.AddComponent<TriggerProbe>();
+    }
+    rb->SetVelocity({5, 0});
+    // The zone's left edge is at x = -1: the front sensor reaches it after
+    // 0.4 m, the body's own box after 0.75 m, the rear sensor after 1.4 m.
+    Step(10);
+    EXPECT_EQ(sensorProbes[1]->calls, (Calls{"enter Zone"}));
+    EXPECT_TRUE(sensorProbes[0]->calls.empty());
+    Step(6);
+    EXPECT_EQ(sensorProbes[0]->calls, (Calls{"enter Zone"}));
+    EXPECT_EQ(zoneProbe->calls, (Calls{"enter Sensor1", "enter Cargo", "enter Sensor0"}));
+    Step(40);
+    EXPECT_EQ(sensorProbes[0]->calls, (Calls{"enter Zone", "exit Zone"}));
+    EXPECT_EQ(sensorProbes[1]->calls, (Calls{"enter Zone", "exit Zone"}));
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -161,3 +161,25 @@ TEST_F(GraphicTest, TextsAndSpritesDraw) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// The software renderer used to crash on meshes reaching far beyond the
+// screen; clipped, they draw what lies on the screen.
+TEST_F(GraphicTest, MeshesFarLargerThanTheScreenOrPartlyOffItDraw) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    MakeImage("Huge", canvas.transform(), {0, 0}, {1e6f, 1e6f}, {0, 0, 1, 1});
+    MakeImage("Edge", canvas.transform(), {400, 0}, {100, 100}, {1, 0, 0, 1});  // half past the right edge
+    auto shot = Capture();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(Near(PixelAt(shot.get(), 0, 0), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(PixelAt(shot.get(), 400, 300), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(PixelAt(shot.get(), 799, 330), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(PixelAt(shot.get(), 760, 260), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(PixelAt(shot.get(), 740, 300), {0, 0, 255, 255}));
+    EXPECT_EQ(ui->graphicsDrawn(), 2);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the UI tests: a runtime with scripted input (events
 // queued here apply at the start of the next frame, as a device's would),
-// the UI system installed after the input, an 800 x 600 screen, and
+// the UI system (which runs after the input), an 800 x 600 screen, and
 // builders for canvases, rectangles and images. EventLog records the
 // pointer events an element hears.
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.hpp"
 #include "engine/tween/TweenSystem.hpp"
+#include "engine/tween/Tweens.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/UiTestSupport.hpp"
 
@@ -59,6 +60,30 @@ TEST_F(UiTweensTest, TweensAreTiedToWhatTheyMove) {
     Seconds(0.2f);  // the tween of a destroyed graphic stops quietly
     EXPECT_FALSE(fade->isActive());
     EXPECT_FALSE(fade->isComplete());
+}
+
+// An off-screen indicator's bob: anchored x from a given value, in-out sine,
+// back and forth for ever, until every tween of its rectangle is stopped.
+TEST_F(UiTweensTest, AnEndlessAnchoredXYoyoFromAGivenValueStopsWithItsTarget) {
+    RectTransform& r = image->rectTransform();
+    r.SetAnchoredPosition({7, 33});
+    auto bob = UiTweens::AnchorPosXTo(r, 40, 0.5f);
+    bob->From(-40).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    EXPECT_FLOAT_EQ(r.anchoredPosition().x, -40);
+    for (int quarter = 1; quarter <= 6; ++quarter) {
+        Seconds(0.25f);
+        // 0 at every quarter period's odd end, +-40 at the even ones.
+        const float expected[] = {0, 40, 0, -40, 0, 40};
+        EXPECT_NEAR(r.anchoredPosition().x, expected[quarter - 1], 1.0f) << "after " << quarter << " quarters";
+        EXPECT_FLOAT_EQ(r.anchoredPosition().y, 33) << "y stays";
+    }
+    EXPECT_TRUE(bob->isActive());
+    EXPECT_EQ(Tweens::Kill(r), 1);
+    float stopped = r.anchoredPosition().x;
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(r.anchoredPosition().x, stopped);
+    EXPECT_FALSE(bob->isActive());
+    EXPECT_FALSE(bob->isComplete());
 }
 
 }  // namespace
