@@ -94,8 +94,10 @@ protected:
     }
     std::vector<std::string> TakeLog() { return std::exchange(log, {}); }
 
-    engine::Runtime runtime;
+    // The log outlives the runtime: unloading at teardown still reports
+    // sensors leaving.
     std::vector<std::string> log;
+    engine::Runtime runtime;
 };
 
 using Log = std::vector<std::string>;
