@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/TempDir.hpp"
+
 namespace haulstead {
 namespace {
 
@@ -35,33 +37,9 @@ constexpr int RELEASE_FRAME = PRESS_FRAME + 60 * 45;  // 45 s of holding is plen
 constexpr int EXIT_FRAME = RELEASE_FRAME + 20;
 constexpr int LAST_FRAME = EXIT_FRAME + 240;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "haulstead-level1-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(_path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string operator/(const std::string& name) const { return _path + "/" + name; }
-
-private:
-    std::string _path;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using engine::testing::TempDir;
+std::string ReadFile(const std::string& path) { return engine::testing::ReadRaw(path); }
+void WriteFile(const std::string& path, const std::string& text) { engine::testing::WriteRaw(path, text); }
 
 /// The names of the analytics events of a run, in order.
 std::vector<std::string> Events(const std::string& dataDir) {

@@ -15,6 +15,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/io/TempDir.hpp"
+
 namespace haulstead {
 namespace {
 
@@ -23,33 +25,9 @@ namespace fs = std::filesystem;
 const std::string TEST_ASSETS = std::string(HAULSTEAD_TEST_DATA) + "/scenes";
 const std::string INPUT_DIR = std::string(HAULSTEAD_TEST_DATA) + "/input";
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "haulstead-e2e-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(_path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string operator/(const std::string& name) const { return _path + "/" + name; }
-
-private:
-    std::string _path;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using engine::testing::TempDir;
+std::string ReadFile(const std::string& path) { return engine::testing::ReadRaw(path); }
+void WriteFile(const std::string& path, const std::string& text) { engine::testing::WriteRaw(path, text); }
 
 struct RunResult {
     int code = -1;

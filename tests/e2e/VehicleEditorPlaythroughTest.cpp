@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/TempDir.hpp"
+
 namespace haulstead {
 namespace {
 
@@ -49,33 +51,9 @@ constexpr const char* REMOVER_ITEM = "97 102";
 constexpr const char* CONNECTOR_ITEM = "405 100";
 constexpr const char* PLAY_BUTTON = "1073 85";
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "haulstead-editor-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        _path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(_path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string operator/(const std::string& name) const { return _path + "/" + name; }
-
-private:
-    std::string _path;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using engine::testing::TempDir;
+std::string ReadFile(const std::string& path) { return engine::testing::ReadRaw(path); }
+void WriteFile(const std::string& path, const std::string& text) { engine::testing::WriteRaw(path, text); }
 
 /// Press on `from`, go up out of the panel, then on to `to` and hold there
 /// (the part snaps, then turns green), then release.

@@ -14,6 +14,7 @@
 #include "engine/core/Object.hpp"
 #include "framework/Common/GameContext.hpp"
 #include "framework/DataStorage/IDataStorageModule.hpp"
+#include "tests/game/GameData/NullStore.hpp"
 #include "framework/UI/IUIModule.hpp"
 #include "game/Core/Levels/LevelController.hpp"
 #include "game/GameBalance/GameBalanceProvider.hpp"
@@ -27,33 +28,7 @@ namespace Tavelic::Haulstead::Levels::Testing {
 inline constexpr const char* START_VEHICLE =
     "blocks=0_1,1_4,2_2,3_4,4_2;wheels=0_1,1_1;block_joints=0_0_1_0,1_1_2_0,0_1_3_1,3_0_4_1;wheel_joints=2_0_0,4_0_1;";
 
-/// Answers every read with nothing stored; writes succeed and are dropped.
-class NullStore : public DataStorage::IDataStorageModule {
-public:
-    bool isInitialized() const override { return true; }
-    void Initialize(std::function<void()> onComplete) override {
-        if (onComplete) onComplete();
-    }
-    void ForceSetQueuedData() override {}
-    void Get(const std::string&, GetCallback onComplete) override {
-        if (onComplete) onComplete(std::nullopt);
-    }
-    void Get(const std::vector<std::string>& keys, GetListCallback onComplete) override {
-        if (onComplete) onComplete(std::vector<Value>(keys.size()));
-    }
-    void Set(const std::string&, const Value&, CompletionCallback onComplete) override {
-        if (onComplete) onComplete(true);
-    }
-    void Set(const std::vector<std::string>&, const std::vector<Value>&, CompletionCallback onComplete) override {
-        if (onComplete) onComplete(true);
-    }
-    void Delete(const std::string&, CompletionCallback onComplete) override {
-        if (onComplete) onComplete(true);
-    }
-    void Delete(const std::vector<std::string>&, CompletionCallback onComplete) override {
-        if (onComplete) onComplete(true);
-    }
-};
+using ::Tavelic::Haulstead::Testing::NullStore;
 
 /// Records the class of every window opened; makes no windows.
 class RecordingUIModule : public ::Tavelic::UI::IUIModule {

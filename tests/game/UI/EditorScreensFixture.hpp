@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/game/UI/TableLocalization.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
@@ -39,30 +40,7 @@
 
 namespace Tavelic::Haulstead::UI::Testing {
 
-/// Texts by key; a key it lacks reads as the key followed by "_key".
-class TableLocalization : public Localization::ILocalizationModule {
-public:
-    std::map<std::string, std::string> table{
-        {"common_play_level_button", "Play level {0}"},
-        {"more_levels_window_play_button", "Replay level {0}"},
-    };
-
-    bool isInitialized() const override { return true; }
-    void Initialize(std::function<void()> onComplete) override {
-        if (onComplete) onComplete();
-    }
-    engine::Event<Localization::Language>& languageChanged() override { return _languageChanged; }
-    Localization::Language currentLanguage() const override { return Localization::Language::English; }
-    Localization::Language defaultLanguage() const override { return Localization::Language::English; }
-    void SetLanguage(Localization::Language) override {}
-    std::string GetLocale(const std::string& key) const override {
-        auto it = table.find(key);
-        return it == table.end() ? key + "_key" : it->second;
-    }
-
-private:
-    engine::Event<Localization::Language> _languageChanged;
-};
+using ::Tavelic::Haulstead::Testing::TableLocalization;
 
 class RecordingAnalytics : public Analytics::IAnalyticsProvider {
 public:
@@ -237,7 +215,10 @@ protected:
     std::shared_ptr<CountingStore> store;
     std::shared_ptr<GameData::GameDataStorage> storage;
     std::shared_ptr<GameBalance::GameBalanceProvider> balance;
-    TableLocalization localization;
+    TableLocalization localization{{
+        {"common_play_level_button", "Play level {0}"},
+        {"more_levels_window_play_button", "Replay level {0}"},
+    }};
     ::Tavelic::UI::Testing::FakeAudioModule audio;
     RecordingAnalytics analytics;
     std::shared_ptr<ScriptedAdProvider> ads;

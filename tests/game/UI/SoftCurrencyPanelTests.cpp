@@ -8,38 +8,13 @@
 #include "engine/ui/Text.hpp"
 #include "framework/Common/GameContext.hpp"
 #include "framework/DataStorage/IDataStorageModule.hpp"
+#include "tests/game/GameData/NullStore.hpp"
 #include "game/GameData/GameDataStorage.hpp"
 
 namespace Tavelic::Haulstead::UI::Components {
 namespace {
 
-/// Answers every read with nothing stored; writes succeed.
-class EmptyStore : public DataStorage::IDataStorageModule {
-public:
-    bool isInitialized() const override { return true; }
-    void Initialize(std::function<void()> onComplete) override {
-        if (onComplete) onComplete();
-    }
-    void ForceSetQueuedData() override {}
-    void Get(const std::string&, GetCallback onComplete) override {
-        if (onComplete) onComplete(std::nullopt);
-    }
-    void Get(const std::vector<std::string>& keys, GetListCallback onComplete) override {
-        if (onComplete) onComplete(std::vector<Value>(keys.size()));
-    }
-    void Set(const std::string&, const Value&, CompletionCallback onComplete) override {
-        if (onComplete) onComplete(true);
-    }
-    void Set(const std::vector<std::string>&, const std::vector<Value>&, CompletionCallback onComplete) override {
-        if (onComplete) onComplete(true);
-    }
-    void Delete(const std::string&, CompletionCallback onComplete) override {
-        if (onComplete) onComplete(true);
-    }
-    void Delete(const std::vector<std::string>&, CompletionCallback onComplete) override {
-        if (onComplete) onComplete(true);
-    }
-};
+using EmptyStore = ::Tavelic::Haulstead::Testing::NullStore;
 
 class SoftCurrencyPanelTest : public ::testing::Test {
 protected:

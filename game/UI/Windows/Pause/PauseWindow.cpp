@@ -9,6 +9,7 @@
 #include "game/Core/Levels/LevelController.hpp"
 #include "game/GameController.hpp"
 #include "game/GameData/GameDataStorage.hpp"
+#include "game/UI/Components/AudioSwitches.hpp"
 
 namespace Tavelic::Haulstead::UI::Windows::Pause {
 
@@ -69,17 +70,11 @@ void PauseWindow::OnCloseButtonClicked() {
 }
 
 void PauseWindow::OnSoundsToggleChanged(bool isEnabled) {
-    if (_audioModule) _audioModule->SetSoundsVolume(isEnabled ? 1.0f : 0.0f);
-    if (!_gameDataStorage) return;
-    _gameDataStorage->SetSoundsEnabled(isEnabled);
-    _gameDataStorage->Save();
+    Components::SwitchSounds(_audioModule, _gameDataStorage, isEnabled);
 }
 
 void PauseWindow::OnMusicToggleChanged(bool isEnabled) {
-    if (_audioModule) _audioModule->SetMusicVolume(isEnabled ? 1.0f : 0.0f);
-    if (!_gameDataStorage) return;
-    _gameDataStorage->SetMusicEnabled(isEnabled);
-    _gameDataStorage->Save();
+    Components::SwitchMusic(_audioModule, _gameDataStorage, isEnabled);
 }
 
 }  // namespace Tavelic::Haulstead::UI::Windows::Pause

@@ -5,6 +5,7 @@
 #include "framework/Common/GameContext.hpp"
 #include "framework/UI/IUIModule.hpp"
 #include "game/GameData/GameDataStorage.hpp"
+#include "game/UI/Components/AudioSwitches.hpp"
 
 namespace Tavelic::Haulstead::UI::Windows::Settings {
 
@@ -34,17 +35,11 @@ void SettingsWindow::OnCloseButtonClicked() {
 }
 
 void SettingsWindow::OnSoundsToggleChanged(bool isEnabled) {
-    if (_audioModule) _audioModule->SetSoundsVolume(isEnabled ? 1.0f : 0.0f);
-    if (!_gameDataStorage) return;
-    _gameDataStorage->SetSoundsEnabled(isEnabled);
-    _gameDataStorage->Save();
+    Components::SwitchSounds(_audioModule, _gameDataStorage, isEnabled);
 }
 
 void SettingsWindow::OnMusicToggleChanged(bool isEnabled) {
-    if (_audioModule) _audioModule->SetMusicVolume(isEnabled ? 1.0f : 0.0f);
-    if (!_gameDataStorage) return;
-    _gameDataStorage->SetMusicEnabled(isEnabled);
-    _gameDataStorage->Save();
+    Components::SwitchMusic(_audioModule, _gameDataStorage, isEnabled);
 }
 
 }  // namespace Tavelic::Haulstead::UI::Windows::Settings

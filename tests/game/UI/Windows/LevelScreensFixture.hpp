@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/game/UI/TableLocalization.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/References.hpp"
 #include "engine/core/Application.hpp"
@@ -68,26 +69,7 @@ public:
     void SetSoundsVolume(float value) override { soundsVolumes.push_back(value); }
 };
 
-/// Texts by key from a fixed table; unknown keys read as "<key>_key".
-class TableLocalization final : public Localization::ILocalizationModule {
-public:
-    std::map<std::string, std::string> table;
-    bool isInitialized() const override { return true; }
-    void Initialize(std::function<void()> onComplete) override {
-        if (onComplete) onComplete();
-    }
-    engine::Event<Localization::Language>& languageChanged() override { return _changed; }
-    Localization::Language currentLanguage() const override { return Localization::Language::English; }
-    Localization::Language defaultLanguage() const override { return Localization::Language::English; }
-    void SetLanguage(Localization::Language) override {}
-    std::string GetLocale(const std::string& key) const override {
-        auto it = table.find(key);
-        return it == table.end() ? key + "_key" : it->second;
-    }
-
-private:
-    engine::Event<Localization::Language> _changed;
-};
+using ::Tavelic::Haulstead::Testing::TableLocalization;
 
 /// A vehicle with one servo (so the actuator buttons show) and one without.
 inline constexpr const char* SERVO_VEHICLE = "blocks=0_1,1_11;block_joints=0_0_1_0;";
