@@ -57,6 +57,7 @@ void LevelController::SetCameraController(Common::CameraController* cameraContro
     _cameraController = cameraController;
 }
 void LevelController::SetSkyResizer(SkyResizer* skyResizer) { _skyResizer = skyResizer; }
+SkyResizer* LevelController::skyResizer() const { return _skyResizer.Get(); }
 
 engine::Routine LevelController::Initialize(int levelNumber) {
     _levelNumber = levelNumber;
@@ -68,6 +69,8 @@ engine::Routine LevelController::Initialize(int levelNumber) {
 
     CollectCargos();
     _unloadZone = engine::FindFirstObjectByType<UnloadZone>();
+    // The sky belongs to the level's theme, so it lives in the level scene.
+    if (!_skyResizer) _skyResizer = engine::FindFirstObjectByType<SkyResizer>();
 
     SpawnVehicle();
     LiftVehicle();

@@ -68,6 +68,8 @@ public:
     const std::vector<engine::Handle<Cargo>>& cargos() const { return _cargos; }
     /// The first active unload zone, or null.
     UnloadZone* unloadZone() const { return _unloadZone.Get(); }
+    /// The sky scaled with the zoom: the scene's, else the level's first.
+    SkyResizer* skyResizer() const;
     /// True once the second step has run: physics and keyboard driving on.
     bool isStarted() const { return _isStarted; }
     /// True once the level-completed window has been asked for.

@@ -19,6 +19,9 @@ void Parallax::OnStart() {
     if (engine::Camera* camera = engine::Camera::main()) {
         _cameraTransform = &camera->transform();
         _lastCameraPosition = camera->transform().position();
+        // A layer at a scene root (a level's themed backdrop) moves under
+        // the camera with its local pose, as if it had been built there.
+        if (!transform().parent()) transform().SetParent(&camera->transform(), false);
     }
     _lastLocalPosition = transform().localPosition();
 }

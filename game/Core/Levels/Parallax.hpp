@@ -1,7 +1,8 @@
 #pragma once
 // Moves a backdrop layer against the camera's motion by a sensitivity
 // factor, per axis, with optional limits on its local position. Works from
-// its first frame on; z always follows.
+// its first frame on; z always follows. A layer at a scene root moves under
+// the main camera when it starts, keeping its local pose.
 
 #include "engine/assets/FieldTable.hpp"
 #include "engine/core/Behaviour.hpp"

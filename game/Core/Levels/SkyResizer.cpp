@@ -78,6 +78,11 @@ void SkyResizer::FitAtSize(float cameraSize) {
 }
 
 void SkyResizer::OnStart() {
+    // A level scene cannot refer to the shared scene's camera: a sky without
+    // one takes the main camera, and a sky at a scene root rides under it.
+    if (!_camera) _camera = engine::Camera::main();
+    if (engine::Camera* camera = _camera.Get(); camera && !transform().parent())
+        transform().SetParent(&camera->transform(), false);
     FitToScreen();
     const engine::Camera* camera = _camera.Get();
     _initialCameraSize = camera ? camera->orthographicSize() : 0.0f;

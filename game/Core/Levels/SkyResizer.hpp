@@ -9,6 +9,10 @@
 // since the last resize, so the sky covers the view after the zoom of the
 // same frame too.
 //
+// Without a camera it takes the main camera when it starts; a sky at a scene
+// root then moves under that camera, keeping its local pose (level scenes
+// carry their themed sky but cannot refer to the shared scene's camera).
+//
 // A step that does not grow the sprite's bounds would fit forever: the fit
 // gives up after MAX_FIT_STEPS steps and logs an error.
 

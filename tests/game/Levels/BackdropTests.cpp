@@ -331,5 +331,59 @@ TEST_F(ParallaxTest, DepthAlwaysFollowsButNoAxisMeansNoMotionAtAll) {
     ExpectNear(still.lastCameraPosition(), {10, 0, -10});  // not refreshed
 }
 
+// ---- A backdrop from another scene ---------------------------------------------
+
+// A level scene's sky and layers stand at its root and cannot name the
+// shared scene's camera: they take the main camera and move under it.
+TEST(SceneRootBackdrop, TakesTheMainCameraAndRidesUnderItWithItsLocalPose) {
+    engine::Runtime runtime;
+    engine::Application::SetScreenSize(2400, 1080);
+    engine::SceneObject& other = runtime.CreateObject("OtherCamera");
+    other.AddComponent<engine::Camera>()->SetMain(false);
+    engine::SceneObject& cameraObject = runtime.CreateObject("Camera");
+    cameraObject.transform().SetPosition({30, 4, -10});
+    auto* camera = cameraObject.AddComponent<engine::Camera>();
+    camera->SetMain(true);
+    camera->SetOrthographicSize(6);
+
+    engine::SceneObject& skyObject = runtime.CreateObject("Sky");
+    skyObject.transform().SetLocalPosition({0, 0, 50});
+    auto* renderer = skyObject.AddComponent<engine::SpriteRenderer>();
+    renderer->SetSprite(SquareSprite(1));
+    auto* sky = skyObject.AddComponent<SkyResizer>();
+    SetPrivate(*sky, "_sprite", engine::Json{{"component", 0}}, renderer);
+    SetPrivate(*sky, "_step", engine::Json::array({0.5f, 0.5f, 0.0f}));
+
+    engine::SceneObject& layerObject = runtime.CreateObject("Layer");
+    layerObject.transform().SetLocalPosition({0, 3, 40});
+    auto* layer = layerObject.AddComponent<Parallax>();
+    // A layer that already has a parent keeps it.
+    engine::SceneObject& holder = runtime.CreateObject("Holder");
+    engine::SceneObject& heldObject = runtime.CreateObject("Held", &holder.transform());
+    heldObject.AddComponent<Parallax>();
+
+    runtime.Frame(DT);
+    EXPECT_EQ(skyObject.transform().parent(), &cameraObject.transform());
+    EXPECT_EQ(layerObject.transform().parent(), &cameraObject.transform());
+    EXPECT_EQ(heldObject.transform().parent(), &holder.transform());
+    ExpectNear(skyObject.transform().localPosition(), {0, 0, 50});
+    ExpectNear(layerObject.transform().localPosition(), {0, 3, 40});
+    const engine::Vector2 view = camera->viewSize();
+    const engine::Bounds b = renderer->bounds();
+    EXPECT_LT(b.min().x, 30 - view.x / 2);
+    EXPECT_GT(b.max().x, 30 + view.x / 2);
+    EXPECT_LT(b.min().y, 4 - view.y / 2);
+    EXPECT_GT(b.max().y, 4 + view.y / 2);
+    EXPECT_FLOAT_EQ(sky->initialCameraSize(), 6);
+
+    // The sky travels with the camera; the layer lags by its factor (0.5).
+    cameraObject.transform().SetPosition({34, 4, -10});
+    runtime.Frame(DT);
+    EXPECT_NEAR(skyObject.transform().position().x, 34, 1e-4f);
+    EXPECT_NEAR(layerObject.transform().position().x, 32, 1e-4f);
+    EXPECT_FLOAT_EQ(layer->lastCameraPosition().x, 34);
+    engine::Application::Reset();
+}
+
 }  // namespace
 }  // namespace Tavelic::Haulstead::Core::Levels

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -162,18 +163,41 @@ engine::Json Shifted(engine::Json value, int base) {
     return value;
 }
 
-TEST(SharedLevelScene, CarriesAnExactCopyOfTheCameraRig) {
+// The shared scene holds the rig's camera part; the sky and the parallax
+// layers are the theme's and come with each level scene.
+bool IsBackdrop(const engine::Json& object) {
+    if (!object.contains("components")) return false;
+    for (const engine::Json& c : object["components"])
+        if (c.value("type", "") == "SkyResizer" || c.value("type", "") == "Parallax") return true;
+    return false;
+}
+
+TEST(SharedLevelScene, CarriesAnExactCopyOfTheCameraRigWithoutItsBackdrop) {
     constexpr int ID_BASE = 100;  // added to every id and reference of the template
     const engine::Json scene = ReadAsset("Scenes/Level.scene.json");
     const engine::Json rig = ReadAsset("Templates/Levels/CameraRig.template.json");
     ASSERT_FALSE(rig["objects"].empty());
+    std::set<int> backdrop;
+    int camera = 0;
     for (const engine::Json& object : rig["objects"]) {
+        const int parent = object.value("parent", -1);
+        if (IsBackdrop(object) || backdrop.count(parent)) {
+            backdrop.insert(object["id"].get<int>());
+            continue;
+        }
+        ++camera;
         const engine::Json expected = Shifted(object, ID_BASE);
         const engine::Json* found = nullptr;
         for (const engine::Json& o : scene["objects"])
             if (o["id"] == expected["id"]) found = &o;
         ASSERT_NE(found, nullptr) << "object " << expected["id"] << " (" << expected["name"] << ") missing";
         EXPECT_EQ(*found, expected) << "object " << expected["name"];
+    }
+    EXPECT_GE(camera, 2) << "the camera and its follow camera";
+    EXPECT_GE(backdrop.size(), 3u) << "the sky and two layers";
+    for (const engine::Json& o : scene["objects"]) {
+        EXPECT_FALSE(IsBackdrop(o)) << o["name"] << ": the backdrop belongs to the level scenes";
+        EXPECT_FALSE(backdrop.count(o["id"].get<int>() - ID_BASE)) << o["name"];
     }
 }
 
