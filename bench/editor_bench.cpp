@@ -35,6 +35,7 @@
 #include "engine/render/RenderComponents.hpp"
 #include "framework/Common/GameContext.hpp"
 #include "framework/DataStorage/IDataStorageModule.hpp"
+#include "tests/game/GameData/NullStore.hpp"
 #include "game/Core/VehicleEditor/VehicleEditorController.hpp"
 #include "game/Core/Vehicles/BlockBase.hpp"
 #include "game/Core/Vehicles/BlockConnectionPoint.hpp"
@@ -91,33 +92,8 @@ std::string Train(int blocks, int wheels) {
     return b + ";" + w + ";" + j + ";" + m + ";";
 }
 
-/// Player data kept in memory: every read answers at once.
-class MemoryStore : public DataStorage::IDataStorageModule {
-public:
-    bool isInitialized() const override { return true; }
-    void Initialize(std::function<void()> onComplete) override {
-        if (onComplete) onComplete();
-    }
-    void ForceSetQueuedData() override {}
-    void Get(const std::string&, GetCallback onComplete) override {
-        if (onComplete) onComplete(std::nullopt);
-    }
-    void Get(const std::vector<std::string>& keys, GetListCallback onComplete) override {
-        if (onComplete) onComplete(std::vector<Value>(keys.size()));
-    }
-    void Set(const std::string&, const Value&, CompletionCallback onComplete) override {
-        if (onComplete) onComplete(true);
-    }
-    void Set(const std::vector<std::string>&, const std::vector<Value>&, CompletionCallback onComplete) override {
-        if (onComplete) onComplete(true);
-    }
-    void Delete(const std::string&, CompletionCallback onComplete) override {
-        if (onComplete) onComplete(true);
-    }
-    void Delete(const std::vector<std::string>&, CompletionCallback onComplete) override {
-        if (onComplete) onComplete(true);
-    }
-};
+// Player data that never touches disk: every read answers at once.
+using MemoryStore = Tavelic::Haulstead::Testing::NullStore;
 
 constexpr const char* CONTROLLER_FIELDS = R"({
   "_vehicleTemplate": {"template": "Templates/Vehicle/Vehicle"},

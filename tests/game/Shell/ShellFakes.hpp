@@ -22,6 +22,8 @@
 #include "game/Core/Levels/LevelController.hpp"
 #include "game/Core/Levels/VehicleSpawnPoint.hpp"
 #include "game/Core/Vehicles/VehicleController.hpp"
+#include "tests/framework/UI/FakeAudioModule.hpp"
+#include "tests/game/GameData/NullStore.hpp"
 
 namespace Tavelic::Haulstead::Shell::Testing {
 
@@ -65,34 +67,15 @@ private:
 };
 
 /// A store that holds nothing and records each list write as "save".
-class FakeStore final : public virtual DataStorage::IDataStorageModule {
+class FakeStore final : public ::Tavelic::Haulstead::Testing::NullStore {
 public:
     explicit FakeStore(Steps& steps) : _steps(steps) {}
     std::vector<std::vector<std::string>> writes;
 
-    bool isInitialized() const override { return true; }
-    void Initialize(std::function<void()> cb) override {
-        if (cb) cb();
-    }
-    void ForceSetQueuedData() override {}
-    void Get(const std::string&, GetCallback cb) override {
-        if (cb) cb(std::nullopt);
-    }
-    void Get(const std::vector<std::string>& keys, GetListCallback cb) override {
-        if (cb) cb(std::vector<Value>(keys.size()));
-    }
-    void Set(const std::string&, const Value&, CompletionCallback cb) override {
-        if (cb) cb(true);
-    }
+    using NullStore::Set;
     void Set(const std::vector<std::string>& keys, const std::vector<Value>&, CompletionCallback cb) override {
         _steps.push_back("save");
         writes.push_back(keys);
-        if (cb) cb(true);
-    }
-    void Delete(const std::string&, CompletionCallback cb) override {
-        if (cb) cb(true);
-    }
-    void Delete(const std::vector<std::string>&, CompletionCallback cb) override {
         if (cb) cb(true);
     }
 
@@ -156,42 +139,14 @@ private:
 };
 
 /// Keeps only the two volumes.
-class FakeAudio final : public virtual Audio::IAudioModule {
+class FakeAudio final : public ::Tavelic::UI::Testing::FakeAudioModule {
 public:
-    bool isInitialized() const override { return true; }
-    void Initialize(std::function<void()> cb) override {
-        if (cb) cb();
-    }
-    void Initialize(std::shared_ptr<Audio::Providers::IAudioProvider>,
-                    std::shared_ptr<Audio::Providers::IAudioMixerGroupProvider>, int,
-                    std::function<void()> cb) override {
-        if (cb) cb();
-    }
-    engine::Event<>& soundsVolumeChanged() override { return _soundsVolumeChanged; }
     float musicVolume() const override { return _music; }
     float soundsVolume() const override { return _sounds; }
     void SetMusicVolume(float value) override { _music = value; }
     void SetSoundsVolume(float value) override { _sounds = value; }
-    void SetSoundsMaxCount(int) override {}
-    void PlayMusic(const std::string&, int, float) override {}
-    void PlayMusic(const std::string&, const std::string&, int, float) override {}
-    void PauseMusic(int, float) override {}
-    void PauseAllMusic(float) override {}
-    void UnPauseMusic(int, float) override {}
-    void UnPauseAllMusic(float) override {}
-    void StopMusic(int, float) override {}
-    void StopAllMusic(float) override {}
-    void FadeInMusic(int, float) override {}
-    void FadeOutMusic(int, float) override {}
-    void FadeInAllMusic(float) override {}
-    void FadeOutAllMusic(float) override {}
-    void PlaySound(const std::string&) override {}
-    void PlaySound(const std::string&, const std::string&) override {}
-    void PlaySound(std::shared_ptr<engine::AudioClip>, const std::string&) override {}
-    void StopAllSounds() override {}
 
 private:
-    engine::Event<> _soundsVolumeChanged;
     float _music = 1;
     float _sounds = 1;
 };
