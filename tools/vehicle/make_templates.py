@@ -513,7 +513,7 @@ def vehicle_template():
     comps, _ = block_components("Base", BASE, 11)
     objs = [{"id": 1, "name": "Vehicle", "components": [{"type": "VehicleController", "id": 10, "fields": fields}]},
             {"id": 2, "name": "Base", "parent": 1, "components": comps},
-            {"id": 3, "name": "CameraTarget", "parent": 1}]
+            {"id": 3, "name": "CameraTarget", "parent": 2}]
     objs += point_objects(BASE, 2, 11)
     return {"objects": objs}
 

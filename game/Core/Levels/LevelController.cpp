@@ -169,11 +169,6 @@ void LevelController::SpawnVehicle() {
 
     _currentVehicle = vehicle;
     vehicle->CreateJoints();
-    // The vehicle's own object stays where it was spawned while the Base's
-    // body carries the blocks: the camera target has to ride on the Base to
-    // be followed.
-    if (engine::Transform* target = vehicle->cameraTargetPoint())
-        if (Vehicles::BlockBase* base = vehicle->baseBlock()) target->SetParent(&base->transform(), true);
     vehicle->SetRigidbodyType(engine::RigidbodyType::Dynamic);
     vehicle->SetSimulationEnabled(false);
 }
