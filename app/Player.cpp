@@ -9,34 +9,33 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/AssetFolder.hpp"
 #include "app/CommandLine.hpp"
 #include "app/FrameStats.hpp"
 #include "app/PlayerExit.hpp"
 #include "app/SceneSetup.hpp"
+#include "engine/EngineComponents.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/audio/AudioSystem.hpp"
-#include "engine/physics/PhysicsWorld.hpp"
-#include "engine/render/RenderSystem.hpp"
-#include "engine/tween/TweenSystem.hpp"
-#include "engine/ui/UiSystem.hpp"
-#include "engine/sdk/MediationSdk.hpp"
-#include "engine/sdk/UiAdPresenter.hpp"
-#include "framework/FrameworkComponents.hpp"
-#include "game/GameComponents.hpp"
-#include "game/UI/Windows/Cheats/CheatsWindow.hpp"
-#include "engine/sdk/SdkSystem.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Path.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/diagnostics/Diagnostics.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputScript.hpp"
 #include "engine/io/Files.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/SdlWindow.hpp"
-
-#ifndef HAULSTEAD_DEFAULT_ASSETS
-#define HAULSTEAD_DEFAULT_ASSETS "assets"
-#endif
+#include "engine/render/RenderSystem.hpp"
+#include "engine/sdk/MediationSdk.hpp"
+#include "engine/sdk/SdkSystem.hpp"
+#include "engine/sdk/UIAdPresenter.hpp"
+#include "engine/tween/TweenSystem.hpp"
+#include "engine/ui/UISystem.hpp"
+#include "framework/FrameworkComponents.hpp"
+#include "game/GameComponents.hpp"
+#include "game/UI/Windows/Cheats/CheatsWindow.hpp"
 
 namespace haulstead {
 
@@ -63,6 +62,12 @@ public:
     }
     ~LogFileScope() {
         if (_open) engine::Log::SetFile("");
+    }
+    /// Closes the file; false when a line or the close could not be written.
+    bool Close() {
+        if (!_open) return true;
+        _open = false;
+        return engine::Log::SetFile("");
     }
     LogFileScope(const LogFileScope&) = delete;
     LogFileScope& operator=(const LogFileScope&) = delete;
@@ -102,10 +107,15 @@ std::vector<engine::ScriptedInputEvent> CheckInputs(const PlayerOptions& o, Star
             throw PlayerExit{EXIT_USAGE, e.what()};
         }
     }
-    for (const auto& [frame, file] : o.screenshots)
+    for (const auto& [frame, file] : o.screenshots) {
         if (o.frames && frame > *o.frames)
             throw PlayerExit{EXIT_USAGE, "--screenshot: frame " + std::to_string(frame) + " is after the last frame (" +
                                              std::to_string(*o.frames) + ")"};
+        // Found now rather than after a long run.
+        std::string folder = engine::Path::GetDirectoryName(file);
+        if (!folder.empty() && !engine::Directory::Exists(folder))
+            throw PlayerExit{EXIT_USAGE, "--screenshot: no folder \"" + folder + "\" for \"" + file + "\""};
+    }
     start = ResolveStartScene(o);
     if (!o.dataDir.empty()) {
         if (engine::IoStatus made = engine::Directory::Create(o.dataDir); !made)
@@ -120,6 +130,7 @@ int Play(const PlayerOptions& o, std::ostream& out) {
 
     ApplicationScope application;
     LogFileScope logFile(o.logFile);
+    engine::Log::Debug("Player: assets from \"" + o.assetsDir + "\"");
     if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
     if (!o.language.empty()) engine::Application::SetLanguageOverride(o.language);
     engine::RegisterEngineComponents();
@@ -157,20 +168,22 @@ int Play(const PlayerOptions& o, std::ostream& out) {
         if (window) input->AddSource(std::make_unique<engine::SdlInputSource>(*window));
         if (!script.empty()) input->AddSource(std::make_unique<engine::ScriptedInputSource>(std::move(script)));
         runtime.AddSystem(std::move(input));
-        engine::UiSystem::Install(runtime);
+        engine::UISystem::Install(runtime);
         // Window runs put advertisements on screen; headless ones let them close by themselves.
-        engine::MediationSdk::SetPresenter(window ? std::make_shared<engine::UiAdPresenter>() : nullptr);
+        engine::MediationSdk::SetPresenter(window ? std::make_shared<engine::UIAdPresenter>() : nullptr);
         runtime.AddSystem(std::make_unique<engine::TweenSystem>());
         std::unique_ptr<engine::RenderSystem> render =
             window ? engine::RenderSystem::ForWindow(window->sdlRenderer()) : engine::RenderSystem::Headless();
         for (const auto& [frame, file] : o.screenshots) render->ScheduleScreenshot(frame, file);
+        const engine::RenderSystem& renderSystem = *render;
         runtime.AddSystem(std::move(render));
 
         // The start-up scene is built before the first frame, so it runs from frame 1.
         std::shared_ptr<engine::AsyncOperation> load = runtime.LoadScene(start.name);
         runtime.FlushSceneLoads();
+        // The engine has logged why; the exit line only names the scene.
         if (!load->succeeded())
-            throw PlayerExit{EXIT_FATAL, "cannot load the scene \"" + start.name + "\": " + load->error()};
+            throw PlayerExit{EXIT_FATAL, "cannot load the scene \"" + start.name + "\" (the error above says why)"};
         if (runtime.activeScene().objectCount() == 0)
             throw PlayerExit{EXIT_FATAL, "the scene \"" + start.name + "\" is empty (it has no objects)"};
         engine::Application::SetPlaying(true);
@@ -202,7 +215,10 @@ int Play(const PlayerOptions& o, std::ostream& out) {
             }
         }
         engine::Application::SetPlaying(false);
+        if (!renderSystem.screenshotErrors().empty())
+            throw PlayerExit{EXIT_FATAL, renderSystem.screenshotErrors().front()};
     }
+    if (!logFile.Close()) throw PlayerExit{EXIT_FATAL, "cannot write the log file \"" + o.logFile + "\""};
     if (o.stats) out << "haulstead: " << stats.Format() << '\n';
     return EXIT_OK;
 }
@@ -210,7 +226,7 @@ int Play(const PlayerOptions& o, std::ostream& out) {
 }  // namespace
 
 int RunPlayer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    CommandLineResult parsed = ParseCommandLine(args, HAULSTEAD_DEFAULT_ASSETS);
+    CommandLineResult parsed = ParseCommandLine(args, DefaultAssetsDir());
     if (!parsed.error.empty()) {
         err << "haulstead: " << parsed.error << " (--help lists the options)\n";
         return EXIT_USAGE;

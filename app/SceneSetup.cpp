@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/AssetFolder.hpp"
 #include "app/Player.hpp"
 #include "app/PlayerExit.hpp"
 #include "engine/assets/Assets.hpp"
@@ -64,8 +65,9 @@ StartScene ResolveStartScene(const PlayerOptions& o) {
 void InstallScenes(engine::Runtime& runtime, const PlayerOptions& o) {
     engine::Assets::SetRoot(o.assetsDir);
 #ifdef HAULSTEAD_GENERATED_ASSETS_DIR
-    // Files the build makes (the audio clips) live in the build tree.
-    engine::Assets::AddSearchRoot(HAULSTEAD_GENERATED_ASSETS_DIR);
+    // Files the build makes (the audio clips) live in the build tree; an
+    // install carries them in its own asset folder.
+    if (!IsInstalledAssetsDir(o.assetsDir)) engine::Assets::AddSearchRoot(HAULSTEAD_GENERATED_ASSETS_DIR);
 #endif
     engine::Assets::InstallSceneLoader(runtime);
 }

@@ -19,6 +19,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/SceneSetup.hpp"
+#include "engine/EngineComponents.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Application.hpp"
@@ -30,7 +31,7 @@
 #include "engine/sdk/MediationSdk.hpp"
 #include "engine/sdk/SdkSystem.hpp"
 #include "engine/tween/TweenSystem.hpp"
-#include "engine/ui/UiSystem.hpp"
+#include "engine/ui/UISystem.hpp"
 #include "framework/Common/GameContext.hpp"
 #include "framework/FrameworkComponents.hpp"
 #include "game/Core/Levels/LevelController.hpp"
@@ -124,7 +125,7 @@ public:
         _pointer = pointer.get();
         input->AddSource(std::move(pointer));
         _runtime->AddSystem(std::move(input));
-        engine::UiSystem::Install(*_runtime);
+        engine::UISystem::Install(*_runtime);
         engine::MediationSdk::SetPresenter(nullptr);
         _runtime->AddSystem(std::make_unique<engine::TweenSystem>());
         _render = _runtime->AddSystem(engine::RenderSystem::Headless());

@@ -1,8 +1,14 @@
 // One headless frame of the heaviest campaign level (most bodies, joints and
-// shapes) with its reference vehicle driving, against raw Box2D stepping a
-// copy of the same bodies, shapes and joints taken from the level's own
-// world in the same run. BM_CampaignFrameRatio reports frame / Box2D step
-// as "ratio".
+// shapes) with its reference vehicle driving, in the campaign tests' level
+// runner (the level's scenes and controller, no UI module), against raw
+// Box2D stepping a copy of the same bodies, shapes and joints taken from the
+// level's own world in the same run. BM_CampaignFrameRatio reports frame /
+// Box2D step as "ratio". Every frame advances 0.02 s, the fixed step, so it
+// runs exactly one physics step, and the copy steps 0.02 s too. The level is
+// loaded again every BATCH frames (outside the timing), so every timed frame
+// is the vehicle driving from the start, never a vehicle past the level's
+// end. bench/level_bench.cpp's BM_HeaviestLevelFrame times the same level
+// in the whole headless player.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -18,20 +24,19 @@
 
 #include "engine/physics/PhysicsWorld.hpp"
 
-// The level runner reads the repository's assets, found from this file.
-static std::string BenchAssetsDir() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
-}
-#define HAULSTEAD_ASSETS_DIR BenchAssetsDir()
+// The level runner reads the repository's assets, where the player finds them.
+#define HAULSTEAD_ASSETS_DIR std::string(HAULSTEAD_DEFAULT_ASSETS)
 #include "tests/game/Campaign/CampaignTesting.hpp"
 
 namespace {
 
 using Tavelic::Haulstead::Campaign::Testing::LevelRun;
 
-const std::filesystem::path ROOT = std::filesystem::path(__FILE__).parent_path().parent_path();
-constexpr int LEVELS = 10;  // levels with a reference run in tests/data/campaign
-constexpr int WARM_UP = 60;
+const std::filesystem::path ROOT = std::filesystem::path(HAULSTEAD_DEFAULT_ASSETS).parent_path();
+constexpr float STEP = 0.02f;  // the fixed step: one physics step per frame
+constexpr int WARM_UP = 15;    // frames from the start of driving to the first timed one
+constexpr int BATCH = 75;      // timed frames per load of the level
+constexpr int BATCHES = 40;
 
 std::string Read(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -40,9 +45,12 @@ std::string Read(const std::filesystem::path& path) {
     return s.str();
 }
 
+std::filesystem::path VehicleFile(int level) {
+    return ROOT / "tests" / "data" / "campaign" / ("Level" + std::to_string(level) + ".vehicle.txt");
+}
+
 std::unique_ptr<LevelRun> StartLevel(int level) {
-    const std::filesystem::path data = ROOT / "tests" / "data" / "campaign";
-    std::string vehicle = Read(data / ("Level" + std::to_string(level) + ".vehicle.txt"));
+    std::string vehicle = Read(VehicleFile(level));
     while (!vehicle.empty() && (vehicle.back() == '\n' || vehicle.back() == '\r')) vehicle.pop_back();
     auto run = std::make_unique<LevelRun>(vehicle, "1 key_down d\n", "bench.input");
     const std::string error = run->Load(level);
@@ -63,7 +71,7 @@ int Weight(b2World& world) {
 /// The level whose world has the most bodies, shapes and joints.
 int HeaviestLevel() {
     int best = 1, bestWeight = -1;
-    for (int level = 1; level <= LEVELS; ++level) {
+    for (int level = 1; std::filesystem::exists(VehicleFile(level)); ++level) {
         auto run = StartLevel(level);
         if (!run) continue;
         const int w = Weight(engine::PhysicsWorld::Get().nativeWorld());
@@ -161,7 +169,7 @@ public:
             }
         }
     }
-    void Step() { _world.Step(Tavelic::Haulstead::Campaign::Testing::FRAME, 8, 3); }
+    void Step() { _world.Step(STEP, 8, 3); }
     int weight() { return Weight(_world); }
 
 private:
@@ -169,38 +177,59 @@ private:
 };
 
 void BM_CampaignFrameRatio(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     const int level = HeaviestLevel();
-    auto run = StartLevel(level);
-    if (!run) {
+    std::unique_ptr<LevelRun> run;
+    std::unique_ptr<RawCopy> raw;
+    auto load = [&] {
+        raw.reset();
+        run.reset();
+        run = StartLevel(level);
+        if (!run) return false;
+        engine::PhysicsWorld::Get().nativeWorld().SetAllowSleeping(false);
+        for (int i = 0; i < WARM_UP; ++i) run->runtime.Frame(STEP);
+        raw = std::make_unique<RawCopy>(engine::PhysicsWorld::Get().nativeWorld());
+        return true;
+    };
+    if (!load()) {
         state.SkipWithError("the level did not start");
         return;
     }
-    b2World& world = engine::PhysicsWorld::Get().nativeWorld();
-    world.SetAllowSleeping(false);
-    for (int i = 0; i < WARM_UP; ++i) run->Step();
-    RawCopy raw(world);
-    using Clock = std::chrono::steady_clock;
     Clock::duration frameTime{}, rawTime{};
+    int inBatch = 0;
     for (auto _ : state) {
+        if (inBatch == BATCH) {
+            if (run->controller->isCompleted()) {
+                state.SkipWithError("the level was completed inside a batch");
+                return;
+            }
+            if (!load()) {
+                state.SkipWithError("the level did not start again");
+                return;
+            }
+            inBatch = 0;
+        }
         auto t0 = Clock::now();
-        run->Step();
+        run->runtime.Frame(STEP);
         auto t1 = Clock::now();
-        raw.Step();
+        raw->Step();
         auto t2 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         frameTime += t1 - t0;
         rawTime += t2 - t1;
+        ++inBatch;
     }
     const double n = static_cast<double>(state.iterations());
     const double frameUs = std::chrono::duration<double, std::micro>(frameTime).count() / n;
     const double rawUs = std::chrono::duration<double, std::micro>(rawTime).count() / n;
     state.counters["level"] = level;
-    state.counters["world_items"] = Weight(world);
-    state.counters["raw_items"] = raw.weight();
+    state.counters["world_items"] = Weight(engine::PhysicsWorld::Get().nativeWorld());
+    state.counters["raw_items"] = raw->weight();
     state.counters["frame_us"] = frameUs;
     state.counters["box2d_us"] = rawUs;
     state.counters["ratio"] = rawUs > 0 ? frameUs / rawUs : 0;
 }
-BENCHMARK(BM_CampaignFrameRatio)->Iterations(3000);
+BENCHMARK(BM_CampaignFrameRatio)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(BATCH * BATCHES);
 
 }  // namespace
 

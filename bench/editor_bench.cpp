@@ -4,7 +4,8 @@
 //   collider lying over the vehicle;
 // - BM_SnapAttempt: one snap attempt of that Connector (the loops over its
 //   free points and every free point of the vehicle, then the overlap query
-//   of each candidate until one fits);
+//   of each candidate until one fits), also on trains of 30, 120 and 240
+//   parts to show how it grows;
 // - BM_EditorFrameDragging: one whole engine frame with the Connector in hand
 //   while the pointer moves, so each frame leaves the snap and tries again;
 // - BM_EditorRatios times the three in the same run and reports snap / query
@@ -21,9 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineComponents.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
-#include "engine/assets/JsonUtility.hpp"
+#include "engine/assets/JSONUtility.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
@@ -35,7 +37,6 @@
 #include "engine/render/RenderComponents.hpp"
 #include "framework/Common/GameContext.hpp"
 #include "framework/DataStorage/IDataStorageModule.hpp"
-#include "tests/game/GameData/NullStore.hpp"
 #include "game/Core/VehicleEditor/VehicleEditorController.hpp"
 #include "game/Core/Vehicles/BlockBase.hpp"
 #include "game/Core/Vehicles/BlockConnectionPoint.hpp"
@@ -45,6 +46,7 @@
 #include "game/GameConfigAssets.hpp"
 #include "game/GameData/GameDataStorage.hpp"
 #include "game/UI/Windows/VehicleEditor/VehicleEditorUIBlockItem.hpp"
+#include "tests/game/GameData/NullStore.hpp"
 
 namespace Tavelic::Haulstead::Core::VehicleEditor {
 /// The bench drives one private step directly.
@@ -107,7 +109,8 @@ constexpr const char* CONTROLLER_FIELDS = R"({
 /// middle of it, above a Hub whose top point is free.
 class EditorScene {
 public:
-    EditorScene() : _runtime(std::make_unique<engine::Runtime>()) {
+    /// `parts` parts: five blocks to a wheel (60: 50 blocks and 10 wheels).
+    explicit EditorScene(int parts = 60) : _runtime(std::make_unique<engine::Runtime>()) {
         static bool registered = false;
         if (!registered) {
             registered = true;
@@ -123,7 +126,7 @@ public:
         GameContext::Bind<GameBalance::GameBalanceProvider>(_balance);
         _storage = std::make_unique<GameData::GameDataStorage>(std::make_shared<MemoryStore>());
         _storage->Initialize();
-        _storage->SetCurrentVehicle(Train(50, 10));
+        _storage->SetCurrentVehicle(Train(parts * 5 / 6, parts / 6));
         _storage->AddSoftCurrency(100000);
         GameContext::Bind<GameData::GameDataStorage>(_storage.get());
 
@@ -134,7 +137,7 @@ public:
         _camera->SetMain(true);
 
         _controller = _runtime->CreateObject("VehicleEditor").AddComponent<VehicleEditorController>();
-        engine::JsonUtility::FromJsonOverwrite(CONTROLLER_FIELDS, *_controller);
+        engine::JSONUtility::FromJSONOverwrite(CONTROLLER_FIELDS, *_controller);
         _runtime->Frame(FRAME);
 
         // A Hub in the middle of the train: its top point is free.
@@ -215,14 +218,19 @@ void BM_OverlapQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapQuery)->Unit(benchmark::kMicrosecond);
 
+/// On trains of 30 to 240 parts: the time should grow no faster than the
+/// vehicle's point count ("per_part" flat or falling).
 void BM_SnapAttempt(benchmark::State& state) {
-    EditorScene scene;
+    EditorScene scene(static_cast<int>(state.range(0)));
     bool snapped = false;
     for (auto _ : state) snapped = scene.SnapAttempt();
-    state.counters["parts"] = static_cast<double>(scene.parts());
+    const auto parts = static_cast<double>(scene.parts());
+    state.counters["parts"] = parts;
     state.counters["snapped"] = snapped ? 1 : 0;
+    state.counters["per_part"] = benchmark::Counter(parts * static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SnapAttempt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapAttempt)->Arg(30)->Arg(60)->Arg(120)->Arg(240)->Unit(benchmark::kMicrosecond);
 
 void BM_EditorFrameDragging(benchmark::State& state) {
     EditorScene scene;

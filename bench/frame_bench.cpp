@@ -2,19 +2,20 @@
 // whose hooks are empty, against a plain loop of 10,000 virtual calls on heap
 // objects. "per_call" is the time per behaviour (or per virtual call); the
 // ratio of the two says what the frame loop adds over bare dispatch.
+// BM_FrameRatio times a frame of 10,000 OnUpdate behaviours and the virtual
+// call loop in turn in the same run and reports frame / loop as "ratio".
 //
-// Release build (-O3, g++ 12), 15-core x86-64 machine, median of 5 runs:
-//   virtual call loop          2.1 ns per call        (baseline, 1.0x)
-//   frame, OnUpdate            7.8 ns per behaviour   (3.7x)
-//   frame, OnFixedUpdate       7.6 ns per behaviour   (3.6x; one fixed step per frame)
-//   frame, OnLateUpdate        7.5 ns per behaviour   (3.5x)
-//   frame, all three hooks    13.2 ns per behaviour   (4.4 ns per call)
-//   frame, no hooks            4.7 ns per behaviour   (the three loops skipping everyone)
-// Most of the difference is the frame's three passes over every behaviour,
-// each reading the behaviour's flags and its object's active flag.
+// Each hook has its own list (a behaviour whose class lacks the hook leaves
+// it after its first call), so a frame visits only behaviours that have the
+// hook: "no hooks" is the cost of an empty frame.
+//
+// Build: the "release" / "ci" presets (CMakePresets.json), i.e.
+// CMAKE_BUILD_TYPE=RelWithDebInfo with CMake's flags for it, -O2 -g -DNDEBUG
+// (g++ 12, x86-64); "ratio" is the figure to compare between machines.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -108,9 +109,45 @@ void BM_VirtualCallLoop(benchmark::State& state) {
     PerCall(state, COUNT);
 }
 
+/// The frame of 10,000 OnUpdate behaviours against the virtual call loop,
+/// in turn, in the same run.
+void BM_FrameRatio(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    engine::RuntimeSettings settings;
+    settings.fixedDeltaTime = STEP;
+    engine::Runtime runtime(settings);
+    for (int i = 0; i < COUNT; ++i) runtime.CreateObject("B").AddComponent<EmptyUpdate>();
+    runtime.Frame(STEP);
+    std::vector<std::unique_ptr<Updatable>> objects;
+    for (int i = 0; i < COUNT; ++i) {
+        if (i % 2 == 0)
+            objects.push_back(std::make_unique<UpdatableA>());
+        else
+            objects.push_back(std::make_unique<UpdatableB>());
+    }
+    Clock::duration frameTime{}, loopTime{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        runtime.Frame(STEP);
+        auto t1 = Clock::now();
+        for (auto& o : objects) o->Update();
+        benchmark::ClobberMemory();
+        auto t2 = Clock::now();
+        frameTime += t1 - t0;
+        loopTime += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations()) * COUNT;
+    const double frameNs = std::chrono::duration<double, std::nano>(frameTime).count() / n;
+    const double loopNs = std::chrono::duration<double, std::nano>(loopTime).count() / n;
+    state.counters["frame_ns_per_behaviour"] = frameNs;
+    state.counters["loop_ns_per_call"] = loopNs;
+    state.counters["ratio"] = loopNs > 0 ? frameNs / loopNs : 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_VirtualCallLoop);
+BENCHMARK(BM_FrameRatio);
 BENCHMARK(BM_FrameOnUpdate);
 BENCHMARK(BM_FrameOnFixedUpdate);
 BENCHMARK(BM_FrameOnLateUpdate);

@@ -28,6 +28,11 @@
 //   other    input, SDK callbacks, tweens, audio, end of frame, the probes
 // as percentages of the probed frame ("probe_us" is what the probes add).
 //
+// BM_HeaviestLevelFrame: the same frame on the campaign level whose world,
+// with its reference vehicle (tests/data/campaign), has the most bodies,
+// fixtures and joints ("level" says which; each level is loaded once to
+// weigh it), restarted and checked the same way.
+//
 // BM_Level1SoftwareDraw: what a headless frame does not do: the software
 // off-screen drawing of the same frame that screenshots use (world sprites
 // and the UI canvases into a 1280 x 720 surface), timed alone.
@@ -39,6 +44,9 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -46,8 +54,8 @@
 
 #include "bench/HeadlessGame.hpp"
 #include "engine/physics/Rigidbody.hpp"
-#include "engine/ui/RectTransform.hpp"
-#include "engine/ui/UiSystem.hpp"
+#include "engine/ui/UISystem.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 #include "game/Core/Vehicles/BlockBase.hpp"
 #include "game/Core/Vehicles/VehicleController.hpp"
 #include "game/Core/Vehicles/WheelBase.hpp"
@@ -106,7 +114,9 @@ struct VehicleCase {
     const char* name;
     /// Empty: the balance's start vehicle, as a first launch stores it.
     std::string text;
+    /// Blocks and wheels the level must show (0: not checked).
     std::size_t parts;
+    int level = 1;
 };
 
 const VehicleCase& StartVehicle() {
@@ -117,6 +127,29 @@ const VehicleCase& ThirtyParts() {
     static const VehicleCase c{"30_parts", TwoDeckTruck(), 30};
     return c;
 }
+
+const std::filesystem::path CAMPAIGN_DATA =
+    std::filesystem::path(HAULSTEAD_DEFAULT_ASSETS).parent_path() / "tests" / "data" / "campaign";
+
+/// A campaign level's reference vehicle (tests/data/campaign), or empty.
+std::string ReferenceVehicle(int level) {
+    std::ifstream in(CAMPAIGN_DATA / ("Level" + std::to_string(level) + ".vehicle.txt"), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string out = text.str();
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+/// Bodies, fixtures and joints of a world.
+int WorldWeight(b2World& world) {
+    int n = world.GetBodyCount() + world.GetJointCount();
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++n;
+    return n;
+}
+
+const VehicleCase& HeaviestCampaignLevel();
 
 // ------------------------------------------------------------ phase probes
 
@@ -382,10 +415,11 @@ bool Upright(const b2Body* chassis) { return chassis && std::fabs(chassis->GetAn
 
 // -------------------------------------------------------------- the level
 
-/// The running game on level 1 with one vehicle; restarts the level per batch.
-class Level1 {
+/// The running game on one level with one vehicle; restarts the level per batch.
+class LevelGame {
 public:
-    explicit Level1(const VehicleCase& vehicle) : _game(bench::HeadlessGameSettings{FRAME, {}}), _vehicle(vehicle) {
+    explicit LevelGame(const VehicleCase& vehicle)
+        : _game(bench::HeadlessGameSettings{FRAME, {}}), _vehicle(vehicle), _name("level " + std::to_string(vehicle.level)) {
         _level = _game.RunUntilLevelLive(MAX_LOAD_FRAMES);
         if (!_level) throw std::runtime_error("level 1 did not start");
         auto* data = Tavelic::GameContext::Get<Tavelic::Haulstead::GameData::GameDataStorage>();
@@ -401,12 +435,12 @@ public:
     void StartBatch() {
         _game.pointer().Release();
         _game.Frame();
-        _level = _game.RestartLevel(1, MAX_LOAD_FRAMES);
-        if (!_level) throw std::runtime_error("level 1 did not restart");
+        _level = _game.RestartLevel(_vehicle.level, MAX_LOAD_FRAMES);
+        if (!_level) throw std::runtime_error(_name + " did not restart");
         VehicleController* v = _level->currentVehicle();
-        if (!v) throw std::runtime_error("level 1 has no vehicle");
+        if (!v) throw std::runtime_error(_name + " has no vehicle");
         const std::size_t parts = v->blocks().size() + v->wheels().size();
-        if (parts != _vehicle.parts)
+        if (_vehicle.parts != 0 && parts != _vehicle.parts)
             throw std::runtime_error("the vehicle has " + std::to_string(parts) + " parts, not " +
                                      std::to_string(_vehicle.parts) + " (it did not assemble)");
         _game.pointer().Press(DriveButtonCentre());
@@ -430,7 +464,7 @@ public:
             throw std::runtime_error(std::string("the vehicle left the ground ") + when);
         if (withCopy && (static_cast<std::size_t>(WheelsOnGround(rawWheels)) < need || !Upright(_raw->Copy(Chassis()))))
             throw std::runtime_error(std::string("the raw copy's vehicle left the ground ") + when);
-        if (_level->isCompleted()) throw std::runtime_error(std::string("level 1 was completed ") + when);
+        if (_level->isCompleted()) throw std::runtime_error(_name + " was completed " + when);
     }
 
     double DrivenMetres() { return Chassis()->GetPosition().x - _startX; }
@@ -469,6 +503,7 @@ private:
 
     bench::HeadlessGame _game;
     const VehicleCase& _vehicle;
+    std::string _name;
     LevelController* _level = nullptr;
     engine::PhysicsWorld* _world = nullptr;
     std::unique_ptr<RawWorld> _raw;
@@ -478,9 +513,39 @@ private:
 
 double Micro(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
+/// The campaign level whose world, with its reference vehicle, has the most
+/// bodies, fixtures and joints: every level with a reference vehicle is
+/// loaded once through the game controller and weighed.
+const VehicleCase& HeaviestCampaignLevel() {
+    static const VehicleCase heaviest = [] {
+        VehicleCase best{"heaviest_campaign", "", 0, 0};
+        int bestWeight = -1;
+        bench::HeadlessGame game(bench::HeadlessGameSettings{FRAME, {}});
+        if (!game.RunUntilLevelLive(MAX_LOAD_FRAMES)) throw std::runtime_error("level 1 did not start");
+        auto* data = Tavelic::GameContext::Get<Tavelic::Haulstead::GameData::GameDataStorage>();
+        if (!data) throw std::runtime_error("no player data");
+        for (int level = 1;; ++level) {
+            const std::string vehicle = ReferenceVehicle(level);
+            if (vehicle.empty()) break;
+            data->SetCurrentVehicle(vehicle);
+            if (!game.RestartLevel(level, MAX_LOAD_FRAMES))
+                throw std::runtime_error("level " + std::to_string(level) + " did not start");
+            const int weight = WorldWeight(engine::PhysicsWorld::Get().nativeWorld());
+            if (weight > bestWeight) {
+                bestWeight = weight;
+                best.text = vehicle;
+                best.level = level;
+            }
+        }
+        if (best.level == 0) throw std::runtime_error("no reference vehicles in " + CAMPAIGN_DATA.string());
+        return best;
+    }();
+    return heaviest;
+}
+
 void BM_Level1Frame(benchmark::State& state, const VehicleCase* vehicle) {
     try {
-        Level1 level(*vehicle);
+        LevelGame level(*vehicle);
         level.StartBatch();
         int inBatch = 0, batch = 0;
         Clock::duration plain{}, probed{}, raw{};
@@ -535,6 +600,7 @@ void BM_Level1Frame(benchmark::State& state, const VehicleCase* vehicle) {
         const double physicsUs = probedFrames ? ns[PHYSICS] / 1000.0 / static_cast<double>(probedFrames) : 0;
         state.counters["physics_per_box2d"] = rawUs > 0 ? physicsUs / rawUs : 0;
         state.counters["parts"] = static_cast<double>(vehicle->parts);
+        state.counters["level"] = vehicle->level;
         state.counters["bodies"] = level.raw().bodies();
         state.counters["fixtures"] = level.raw().fixtures();
         state.counters["joints"] = level.raw().joints();
@@ -554,15 +620,24 @@ BENCHMARK_CAPTURE(BM_Level1Frame, 30_parts, &ThirtyParts())
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(BATCH* BATCHES);
 
+void BM_HeaviestLevelFrame(benchmark::State& state) {
+    try {
+        BM_Level1Frame(state, &HeaviestCampaignLevel());
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+BENCHMARK(BM_HeaviestLevelFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(BATCH* BATCHES);
+
 void BM_Level1SoftwareDraw(benchmark::State& state, const VehicleCase* vehicle) {
     constexpr int FRAMES_BETWEEN = 5;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     try {
-        Level1 level(*vehicle);
+        LevelGame level(*vehicle);
         level.StartBatch();
         engine::RenderSystem& render = level.game().render();
-        engine::UiSystem* ui = engine::UiSystem::instance();
+        engine::UISystem* ui = engine::UISystem::instance();
         surface = SDL_CreateRGBSurfaceWithFormat(0, bench::HeadlessGame::SCREEN_WIDTH,
                                                  bench::HeadlessGame::SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;

@@ -2,24 +2,27 @@
 // (a fresh data folder): every start-up service, the first scene change,
 // the "Level" and "Level1" scenes and the level's start routine, until the
 // level controller has switched physics and driving on and the loading
-// window is gone. Frames advance 1/60 s, the headless player's default.
+// window is gone. The level controller announces that frame once with the
+// debug line "LevelController: level 1 playable at frame F, T s since start"
+// (T in game time, so headless logs stay the same run after run). Frames
+// advance 1/60 s, the headless player's default.
 //
 // BM_StartupInProcess: the player's headless runtime built in this process
 // (bench/HeadlessGame.hpp) from nothing to that frame, by wall clock,
 // against the same run's time to the end of its first frame ("first_ms":
 // systems, registration and the start-up scene built, one frame run).
-// Teardown is not timed ("teardown_ms" shows it).
+// "cold_ms" is the first run of the process (nothing cached yet); the
+// others find the parsed assets cached. Teardown is not timed.
 //
 // BM_StartupProcess: the real player spawned as a process,
 //   haulstead --headless --frames F --data-dir TMP
-// where F is the first playable frame found in-process (the headless run is
-// deterministic, so the player stops right after it), from the spawn to its
-// exit, against the same process start running one frame of a small test
-// scene that starts no services,
+// where F is the first playable frame found in-process, timed from the
+// spawn to the announcing line on its stderr ("live_ms") and to its exit
+// ("exit_ms"), against the same process start running one frame of a small
+// test scene that starts no services,
 //   haulstead --headless --frames 1 --scene Tests/LoadZone --data-dir TMP
-// ("baseline_ms"). The player has no way to announce the level's first
-// playable frame, so both include the process's exit. It runs the player
-// at HAULSTEAD_PLAYER, or app/haulstead of this build tree.
+// ("baseline_ms", to its exit). It runs the player at HAULSTEAD_PLAYER, or
+// app/haulstead of this build tree.
 //
 // Every case measures ROUNDS pairs in turn and reports their medians.
 
@@ -30,11 +33,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/HeadlessGame.hpp"
@@ -74,10 +79,17 @@ InProcessRun RunInProcess() {
     std::optional<bench::HeadlessGame> game(std::in_place);
     game->Frame();
     run.firstMs = Milli(Clock::now() - start);
-    if (!game->LiveLevel() && !game->RunUntilLevelLive(MAX_FRAMES))
-        throw std::runtime_error("level 1 did not become playable");
+    // Until the level controller announces its first playable frame.
+    auto playable = [&game]() -> std::uint64_t {
+        auto* level = engine::FindFirstObjectByType<bench::HeadlessGame::LevelController>();
+        return level ? level->playableFrame() : 0;
+    };
+    for (int i = 0; playable() == 0; ++i) {
+        if (i == MAX_FRAMES) throw std::runtime_error("level 1 did not become playable");
+        game->Frame();
+    }
     run.liveMs = Milli(Clock::now() - start);
-    run.frames = game->frames();
+    run.frames = playable();
     const Clock::time_point end = Clock::now();
     game.reset();
     run.teardownMs = Milli(Clock::now() - end);
@@ -90,10 +102,14 @@ std::uint64_t FirstPlayableFrame() {
     return frame;
 }
 
+constexpr std::string_view PLAYABLE_LINE = "LevelController: level 1 playable at frame ";
+
 void BM_StartupInProcess(benchmark::State& state) {
     try {
         std::vector<double> live, first, teardown;
         std::uint64_t frames = 0;
+        // The process's first run finds nothing cached.
+        static const double coldMs = RunInProcess().liveMs;
         for (auto _ : state) {
             for (int i = 0; i < ROUNDS; ++i) {
                 const InProcessRun run = RunInProcess();
@@ -105,6 +121,7 @@ void BM_StartupInProcess(benchmark::State& state) {
             state.SetIterationTime(Median(live) / 1000.0);
         }
         state.counters["live_ms"] = Median(live);
+        state.counters["cold_ms"] = coldMs;
         state.counters["first_ms"] = Median(first);
         state.counters["ratio"] = Median(first) > 0 ? Median(live) / Median(first) : 0;
         state.counters["frames"] = static_cast<double>(frames);
@@ -124,9 +141,15 @@ std::string PlayerPath() {
     return (self.parent_path().parent_path() / "app" / "haulstead").string();
 }
 
-/// Runs the player to its end with its output discarded; the wall time from
-/// the spawn to the exit. Throws when it cannot start or fails.
-double RunPlayer(const std::string& player, std::vector<std::string> options) {
+struct PlayerRun {
+    /// From the spawn to the announcing line (0 when it never came), and to the exit.
+    double signalMs = 0;
+    double exitMs = 0;
+};
+
+/// Runs the player to its end, its stdout discarded and its stderr read for
+/// the announcing line. Throws when it cannot start or fails.
+PlayerRun RunPlayer(const std::string& player, std::vector<std::string> options) {
     bench::TempFolder data("haulstead-startup");
     std::vector<std::string> args = {player, "--headless", "--data-dir", data.path() + "/data"};
     args.insert(args.end(), options.begin(), options.end());
@@ -134,20 +157,39 @@ double RunPlayer(const std::string& player, std::vector<std::string> options) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) throw std::runtime_error("cannot make a pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     pid_t pid = 0;
     const Clock::time_point start = Clock::now();
     const int spawned = posix_spawn(&pid, player.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start the player at " + player);
+    ::close(pipeFds[1]);
+    if (spawned != 0) {
+        ::close(pipeFds[0]);
+        throw std::runtime_error("cannot start the player at " + player);
+    }
+    PlayerRun run;
+    std::string seen;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (run.signalMs > 0) continue;  // drained so the player never blocks
+        seen.append(buffer, static_cast<std::size_t>(n));
+        if (seen.find(PLAYABLE_LINE) != std::string::npos) run.signalMs = Milli(Clock::now() - start);
+    }
+    ::close(pipeFds[0]);
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) throw std::runtime_error("lost the player process");
-    const double ms = Milli(Clock::now() - start);
+    run.exitMs = Milli(Clock::now() - start);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the player failed");
-    return ms;
+    return run;
 }
 
 void BM_StartupProcess(benchmark::State& state) {
@@ -159,15 +201,19 @@ void BM_StartupProcess(benchmark::State& state) {
     }
     try {
         const std::uint64_t frames = FirstPlayableFrame();
-        std::vector<double> live, baseline;
+        std::vector<double> live, exits, baseline;
         for (auto _ : state) {
             for (int i = 0; i < ROUNDS; ++i) {
-                baseline.push_back(RunPlayer(player, {"--frames", "1", "--scene", BASELINE_SCENE}));
-                live.push_back(RunPlayer(player, {"--frames", std::to_string(frames)}));
+                baseline.push_back(RunPlayer(player, {"--frames", "1", "--scene", BASELINE_SCENE}).exitMs);
+                const PlayerRun run = RunPlayer(player, {"--frames", std::to_string(frames)});
+                if (run.signalMs <= 0) throw std::runtime_error("the player never announced the playable frame");
+                live.push_back(run.signalMs);
+                exits.push_back(run.exitMs);
             }
             state.SetIterationTime(Median(live) / 1000.0);
         }
         state.counters["live_ms"] = Median(live);
+        state.counters["exit_ms"] = Median(exits);
         state.counters["baseline_ms"] = Median(baseline);
         state.counters["ratio"] = Median(baseline) > 0 ? Median(live) / Median(baseline) : 0;
         state.counters["frames"] = static_cast<double>(frames);

@@ -3,11 +3,12 @@
 // points, and drawn into an off-screen software renderer of 1280 x 720.
 // Each part is also measured alone.
 //
-// Release build (-O3, g++ 12), 15-core x86-64 machine:
-//   BM_UiFrame     5.0 ms   layout + 8 hit tests + drawing
-//   BM_UiLayout    0.13 ms  a grid of 200 cells (and their labels) moved
-//   BM_UiHitTest   0.046 ms 8 hit tests, about 6 us each
-//   BM_UiDraw      4.4 ms   almost all of it (86%) SDL's software
+// RelWithDebInfo build as the presets make it (-O2 -g -DNDEBUG), g++ 12,
+// a shared and busy 15-core x86-64 machine:
+//   BM_UIFrame     6.7 ms   layout + 8 hit tests + drawing
+//   BM_UILayout    0.19 ms  a grid of 200 cells (and their labels) moved
+//   BM_UIHitTest   0.071 ms 8 hit tests, about 9 us each
+//   BM_UIDraw      5.9 ms   almost all of it SDL's software
 //                           rasteriser blending 300 quads over the screen;
 //                           a window's accelerated renderer does this part
 
@@ -19,14 +20,14 @@
 
 #include "engine/core/Application.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/ui/Canvas.hpp"
-#include "engine/ui/CanvasScaler.hpp"
-#include "engine/ui/EventSystem.hpp"
-#include "engine/ui/GridLayoutGroup.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
-#include "engine/ui/Text.hpp"
-#include "engine/ui/UiSystem.hpp"
+#include "engine/ui/UISystem.hpp"
+#include "engine/ui/events/EventSystem.hpp"
+#include "engine/ui/graphics/Canvas.hpp"
+#include "engine/ui/graphics/Image.hpp"
+#include "engine/ui/graphics/Text.hpp"
+#include "engine/ui/layout/CanvasScaler.hpp"
+#include "engine/ui/layout/GridLayoutGroup.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 
 namespace {
 
@@ -35,17 +36,17 @@ constexpr int LABELS = 100;
 constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
 
-struct UiScene {
+struct UIScene {
     engine::Runtime runtime;
-    engine::UiSystem* ui = nullptr;
+    engine::UISystem* ui = nullptr;
     engine::GridLayoutGroup* grid = nullptr;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     int flip = 0;
 
-    UiScene() {
+    UIScene() {
         engine::Application::SetScreenSize(WIDTH, HEIGHT);
-        ui = &engine::UiSystem::Install(runtime);
+        ui = &engine::UISystem::Install(runtime);
         engine::SceneObject& root = runtime.CreateObject("Canvas");
         root.ReplaceTransform<engine::RectTransform>();
         root.AddComponent<engine::Canvas>();
@@ -76,7 +77,7 @@ struct UiScene {
         renderer = SDL_CreateSoftwareRenderer(surface);
         ui->UpdateCanvases();
     }
-    ~UiScene() {
+    ~UIScene() {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
         engine::Application::Reset();
@@ -100,8 +101,8 @@ struct UiScene {
     }
 };
 
-void BM_UiFrame(benchmark::State& state) {
-    UiScene scene;
+void BM_UIFrame(benchmark::State& state) {
+    UIScene scene;
     for (auto _ : state) {
         scene.Layout();
         benchmark::DoNotOptimize(scene.HitTest());
@@ -109,25 +110,25 @@ void BM_UiFrame(benchmark::State& state) {
     }
     state.counters["graphics_drawn"] = scene.ui->graphicsDrawn();
 }
-BENCHMARK(BM_UiFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UIFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_UiLayout(benchmark::State& state) {
-    UiScene scene;
+void BM_UILayout(benchmark::State& state) {
+    UIScene scene;
     for (auto _ : state) scene.Layout();
 }
-BENCHMARK(BM_UiLayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UILayout)->Unit(benchmark::kMicrosecond);
 
-void BM_UiHitTest(benchmark::State& state) {
-    UiScene scene;
+void BM_UIHitTest(benchmark::State& state) {
+    UIScene scene;
     for (auto _ : state) benchmark::DoNotOptimize(scene.HitTest());
 }
-BENCHMARK(BM_UiHitTest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UIHitTest)->Unit(benchmark::kMicrosecond);
 
-void BM_UiDraw(benchmark::State& state) {
-    UiScene scene;
+void BM_UIDraw(benchmark::State& state) {
+    UIScene scene;
     for (auto _ : state) scene.Draw();
 }
-BENCHMARK(BM_UiDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UIDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "framework/FrameworkComponents.hpp"
 
+#include "engine/EngineComponents.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
 #include "framework/Audio/Providers/AudioMixerGroupProvider.hpp"
 #include "framework/Components/Camera/CameraOrbit.hpp"

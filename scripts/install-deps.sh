@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake ninja-build pkg-config git
-    clang clang-format
+    clang clang-format-14
     libgtest-dev libgmock-dev libbenchmark-dev
     libbox2d-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev

@@ -186,7 +186,7 @@ std::shared_ptr<const detail::HierarchyRecord> LoadSceneRecords(std::string_view
     std::string key(path);
     if (auto it = s.scenes.find(key); it != s.scenes.end()) return it->second;
     auto [file, relative] = RequireFile(path, detail::ResourceKind::Scene, "scene");
-    Json doc = ParseJson(ReadWhole(file, relative), relative);
+    JSON doc = ParseJSON(ReadWhole(file, relative), relative);
     auto records = std::make_shared<detail::HierarchyRecord>();
     records->file = relative;
     detail::ParseHierarchyStructure(doc, false, *records);
@@ -223,7 +223,7 @@ std::shared_ptr<const TemplateAsset> LoadTemplateAsset(std::string_view path) {
     std::string key(path);
     if (auto it = s.templates.find(key); it != s.templates.end()) return it->second;
     auto [file, relative] = RequireFile(path, ResourceKind::Template, "template");
-    Json doc = ParseJson(ReadWhole(file, relative), relative);
+    JSON doc = ParseJSON(ReadWhole(file, relative), relative);
     HierarchyRecord records;
     records.file = relative;
     ParseHierarchyStructure(doc, true, records);
@@ -242,10 +242,10 @@ std::shared_ptr<ConfigAsset> LoadConfigAsset(std::string_view path) {
     std::string key(path);
     if (auto it = s.configs.find(key); it != s.configs.end()) return it->second;
     auto [file, relative] = RequireFile(path, ResourceKind::Config, "configuration asset");
-    Json doc = ParseJson(ReadWhole(file, relative), relative);
+    JSON doc = ParseJSON(ReadWhole(file, relative), relative);
 
     ReadContext ctx(relative);
-    JsonPath root;
+    JSONPath root;
     if (!doc.is_object()) ctx.Fail(root, "expected an object {\"type\", \"fields\"}, found " + Describe(doc));
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "type" && it.key() != "fields")
@@ -253,7 +253,7 @@ std::shared_ptr<ConfigAsset> LoadConfigAsset(std::string_view path) {
                      "unknown member \"" + it.key() + "\" (a configuration asset has \"type\" and \"fields\")");
     auto typeIt = doc.find("type");
     if (typeIt == doc.end()) ctx.Fail(root, "a configuration asset needs a \"type\"");
-    JsonPath typeAt = root.Key("type");
+    JSONPath typeAt = root.Key("type");
     if (!typeIt->is_string()) ctx.Fail(typeAt, "expected a class name, found " + Describe(*typeIt));
     const RegisteredType* type = ConfigRegistry::Find(typeIt->get_ref<const std::string&>());
     if (!type) ctx.Fail(typeAt, "unknown configuration asset type \"" + typeIt->get<std::string>() + "\"");

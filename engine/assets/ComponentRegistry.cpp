@@ -5,9 +5,6 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
-#include "engine/physics/PhysicsComponents.hpp"
-#include "engine/render/RenderComponents.hpp"
-#include "engine/ui/UiComponents.hpp"
 
 namespace engine {
 
@@ -85,15 +82,6 @@ const RegisteredType* ConfigRegistry::Find(std::string_view name) { return Confi
 const RegisteredType* ConfigRegistry::Find(std::type_index type) { return Configs().Find(type); }
 const RegisteredType& ConfigRegistry::Add(std::unique_ptr<RegisteredType> entry) {
     return Configs().Add(std::move(entry));
-}
-
-void RegisterEngineComponents() {
-    // The transform is built in; each engine folder with components registers
-    // its own.
-    (void)ComponentRegistry::TransformType();
-    RegisterRenderComponents();
-    RegisterPhysicsComponents();
-    RegisterUiComponents();
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // The classes that asset files may name. Each layer registers its classes
-// in one explicit function (RegisterEngineComponents here); nothing registers
-// itself from a static initialiser, since static libraries drop objects
-// nobody refers to.
+// in one explicit function (the engine's is RegisterEngineComponents, in
+// engine/EngineComponents.hpp); nothing registers itself from a static
+// initialiser, since static libraries drop objects nobody refers to.
 //
 // Registering the same class again is harmless. A name already taken by
 // another class, or a class already registered under another name, is a
@@ -97,9 +97,5 @@ public:
 private:
     static const RegisteredType& Add(std::unique_ptr<RegisteredType> entry);
 };
-
-/// Registers the engine's own component classes. The transform is built in:
-/// its values come from an object's "transform" block.
-void RegisterEngineComponents();
 
 }  // namespace engine

@@ -8,29 +8,29 @@ namespace detail {
 
 namespace {
 /// Whether the value has at most `budget` parts, so that printing it is cheap.
-bool IsSmall(const Json& value, int& budget) {
+bool IsSmall(const JSON& value, int& budget) {
     if (--budget < 0) return false;
     if (value.is_string()) return value.get_ref<const std::string&>().size() <= 40;
     if (value.is_array() || value.is_object())
-        for (const Json& item : value)
+        for (const JSON& item : value)
             if (!IsSmall(item, budget)) return false;
     return true;
 }
 }  // namespace
 
-std::string Describe(const Json& value) {
-    if (value.is_number()) return DumpJson(value);
+std::string Describe(const JSON& value) {
+    if (value.is_number()) return DumpJSON(value);
     int budget = 8;
-    if ((value.is_object() || value.is_array()) && IsSmall(value, budget)) return DumpJson(value);
-    return std::string(JsonTypeName(value));
+    if ((value.is_object() || value.is_array()) && IsSmall(value, budget)) return DumpJSON(value);
+    return std::string(JSONTypeName(value));
 }
 
-void ReadFloats(float* out, std::size_t n, const Json& in, ReadContext& ctx, const JsonPath& at, const char* shape) {
+void ReadFloats(float* out, std::size_t n, const JSON& in, ReadContext& ctx, const JSONPath& at, const char* shape) {
     if (!in.is_array() || in.size() != n) ctx.Fail(at, std::string("expected ") + shape + ", found " + Describe(in));
     for (std::size_t i = 0; i < n; ++i) FieldCodec<float>::Read(out[i], in[i], ctx, at.Index(i));
 }
 
-double FloatForJson(float value) {
+double FloatForJSON(float value) {
     if (!std::isfinite(value)) return static_cast<double>(value);  // written as null
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, value);
@@ -39,12 +39,12 @@ double FloatForJson(float value) {
     return d;
 }
 
-double EulerForJson(float degrees) {
+double EulerForJSON(float degrees) {
     if (!std::isfinite(degrees)) return static_cast<double>(degrees);
     double d = std::round(static_cast<double>(degrees) * 1e4) / 1e4;
     if (d >= 360.0) d -= 360.0;
     if (d == 0.0) d = 0.0;  // no -0
-    return FloatForJson(static_cast<float>(d));
+    return FloatForJSON(static_cast<float>(d));
 }
 
 namespace {
@@ -56,7 +56,7 @@ int HexDigit(char c) {
 }
 }  // namespace
 
-Color ReadColor(const Json& in, ReadContext& ctx, const JsonPath& at) {
+Color ReadColor(const JSON& in, ReadContext& ctx, const JSONPath& at) {
     if (in.is_string()) {
         const std::string& s = in.get_ref<const std::string&>();
         bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
@@ -75,7 +75,7 @@ Color ReadColor(const Json& in, ReadContext& ctx, const JsonPath& at) {
         ctx.Fail(at, "expected a colour [r, g, b, a] or \"#RRGGBB\", found " + Describe(in));
     float channels[4] = {0, 0, 0, 1};
     for (std::size_t i = 0; i < in.size(); ++i) {
-        JsonPath channelAt = at.Index(i);
+        JSONPath channelAt = at.Index(i);
         FieldCodec<float>::Read(channels[i], in[i], ctx, channelAt);
         if (!(channels[i] >= 0.0f && channels[i] <= 1.0f))
             ctx.Fail(channelAt, "colour channels are 0..1, found " + Describe(in[i]));
@@ -91,8 +91,8 @@ std::string Forms(std::initializer_list<std::string_view> keys, std::string_view
 }
 }  // namespace
 
-int ReadIdReference(const Json& in, std::int64_t& id, std::initializer_list<std::string_view> keys, ReadContext& ctx,
-                    const JsonPath& at) {
+int ReadIdReference(const JSON& in, std::int64_t& id, std::initializer_list<std::string_view> keys, ReadContext& ctx,
+                    const JSONPath& at) {
     if (in.is_object() && in.size() == 1) {
         const std::string& key = in.begin().key();
         int index = 0;
@@ -107,16 +107,16 @@ int ReadIdReference(const Json& in, std::int64_t& id, std::initializer_list<std:
     ctx.Fail(at, "expected " + Forms(keys, "id") + ", found " + Describe(in));
 }
 
-const std::string& ReadPathReference(const Json& in, std::string_view key, ReadContext& ctx, const JsonPath& at) {
+const std::string& ReadPathReference(const JSON& in, std::string_view key, ReadContext& ctx, const JSONPath& at) {
     if (in.is_object() && in.size() == 1 && in.begin().key() == key) {
-        const Json& value = in.begin().value();
+        const JSON& value = in.begin().value();
         if (!value.is_string()) ctx.Fail(at.Key(key), "expected an asset path, found " + Describe(value));
         return value.get_ref<const std::string&>();
     }
     ctx.Fail(at, "expected " + Forms({key}, "\"path\"") + ", found " + Describe(in));
 }
 
-std::string RequireResource(const std::string& path, ResourceKind kind, ReadContext& ctx, const JsonPath& at) {
+std::string RequireResource(const std::string& path, ResourceKind kind, ReadContext& ctx, const JSONPath& at) {
     std::string error;
     std::optional<std::string> file = ResolveResource(path, kind, &error);
     if (file) return *file;
@@ -130,15 +130,15 @@ std::string RequireResource(const std::string& path, ResourceKind kind, ReadCont
     ctx.Fail(at, std::string("no ") + what + " \"" + path + "\" in the asset folder");
 }
 
-Json PathReference(std::string_view key, const std::string& path) {
-    Json out = Json::object();
+JSON PathReference(std::string_view key, const std::string& path) {
+    JSON out = JSON::object();
     out[std::string(key)] = path;
     return out;
 }
 
 }  // namespace detail
 
-void FieldCodec<SpriteRef>::Read(SpriteRef& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+void FieldCodec<SpriteRef>::Read(SpriteRef& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
     if (in.is_null()) {
         out = {};
         return;
@@ -147,11 +147,11 @@ void FieldCodec<SpriteRef>::Read(SpriteRef& out, const Json& in, ReadContext& ct
     out = SpriteRef(path, detail::RequireResource(path, detail::ResourceKind::Sprite, ctx, at.Key("sprite")));
 }
 
-void FieldCodec<SpriteRef>::Write(const SpriteRef& value, Json& out, WriteContext&) {
-    out = value ? detail::PathReference("sprite", value.path()) : Json(nullptr);
+void FieldCodec<SpriteRef>::Write(const SpriteRef& value, JSON& out, WriteContext&) {
+    out = value ? detail::PathReference("sprite", value.path()) : JSON(nullptr);
 }
 
-void FieldCodec<ResourceRef>::Read(ResourceRef& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+void FieldCodec<ResourceRef>::Read(ResourceRef& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
     if (in.is_null()) {
         out = {};
         return;
@@ -160,8 +160,8 @@ void FieldCodec<ResourceRef>::Read(ResourceRef& out, const Json& in, ReadContext
     out = ResourceRef(path, detail::RequireResource(path, detail::ResourceKind::Any, ctx, at.Key("resource")));
 }
 
-void FieldCodec<ResourceRef>::Write(const ResourceRef& value, Json& out, WriteContext&) {
-    out = value ? detail::PathReference("resource", value.path()) : Json(nullptr);
+void FieldCodec<ResourceRef>::Write(const ResourceRef& value, JSON& out, WriteContext&) {
+    out = value ? detail::PathReference("resource", value.path()) : JSON(nullptr);
 }
 
 }  // namespace engine

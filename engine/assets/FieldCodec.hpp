@@ -43,29 +43,29 @@ namespace engine {
 namespace detail {
 
 /// "a string", or the number itself for numbers.
-std::string Describe(const Json& value);
+std::string Describe(const JSON& value);
 /// Fails unless the value is an array of exactly n numbers, then reads them.
-void ReadFloats(float* out, std::size_t n, const Json& in, ReadContext& ctx, const JsonPath& at, const char* shape);
+void ReadFloats(float* out, std::size_t n, const JSON& in, ReadContext& ctx, const JSONPath& at, const char* shape);
 /// The double nearest to the float's shortest decimal text, so that 0.1f is
 /// written as 0.1 rather than 0.10000000149011612.
-double FloatForJson(float value);
+double FloatForJSON(float value);
 /// An Euler angle rounded to 1e-4 degrees in [0, 360), so that 90 does not
 /// come back as 89.99999 and drift on every round trip.
-double EulerForJson(float degrees);
-Color ReadColor(const Json& in, ReadContext& ctx, const JsonPath& at);
+double EulerForJSON(float degrees);
+Color ReadColor(const JSON& in, ReadContext& ctx, const JSONPath& at);
 
 /// Reads {"<key>": <integer>}; accepts any of the keys given. Returns the
 /// index of the key found.
-int ReadIdReference(const Json& in, std::int64_t& id, std::initializer_list<std::string_view> keys, ReadContext& ctx,
-                    const JsonPath& at);
+int ReadIdReference(const JSON& in, std::int64_t& id, std::initializer_list<std::string_view> keys, ReadContext& ctx,
+                    const JSONPath& at);
 /// Reads {"<key>": "<path>"}.
-const std::string& ReadPathReference(const Json& in, std::string_view key, ReadContext& ctx, const JsonPath& at);
+const std::string& ReadPathReference(const JSON& in, std::string_view key, ReadContext& ctx, const JSONPath& at);
 /// The file of the path, or a failure naming the field.
-std::string RequireResource(const std::string& path, ResourceKind kind, ReadContext& ctx, const JsonPath& at);
-Json PathReference(std::string_view key, const std::string& path);
+std::string RequireResource(const std::string& path, ResourceKind kind, ReadContext& ctx, const JSONPath& at);
+JSON PathReference(std::string_view key, const std::string& path);
 
 template <typename I>
-void ReadInteger(I& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+void ReadInteger(I& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
     using L = std::numeric_limits<I>;
     auto fail = [&]() {
         ctx.Fail(at, "expected an integer in " + std::to_string(L::min()) + ".." + std::to_string(L::max()) +
@@ -101,19 +101,19 @@ inline constexpr bool TRANSFORM_COMPATIBLE = std::is_base_of_v<T, Transform> || 
 
 template <>
 struct FieldCodec<bool> {
-    static void Read(bool& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(bool& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         if (!in.is_boolean()) ctx.Fail(at, "expected true or false, found " + detail::Describe(in));
         out = in.get<bool>();
     }
-    static void Write(const bool& value, Json& out, WriteContext&) { out = value; }
+    static void Write(const bool& value, JSON& out, WriteContext&) { out = value; }
 };
 
 template <std::integral I>
 requires(!std::same_as<I, bool>) struct FieldCodec<I> {
-    static void Read(I& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(I& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         detail::ReadInteger(out, in, ctx, at);
     }
-    static void Write(const I& value, Json& out, WriteContext&) {
+    static void Write(const I& value, JSON& out, WriteContext&) {
         if constexpr (std::is_signed_v<I>)
             out = static_cast<std::int64_t>(value);
         else
@@ -123,16 +123,16 @@ requires(!std::same_as<I, bool>) struct FieldCodec<I> {
 
 template <std::floating_point R>
 struct FieldCodec<R> {
-    static void Read(R& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(R& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         if (!in.is_number()) ctx.Fail(at, "expected a number, found " + detail::Describe(in));
         double d = in.get<double>();
         if (std::fabs(d) > static_cast<double>(std::numeric_limits<R>::max()))
             ctx.Fail(at, "the number " + detail::Describe(in) + " is out of range");
         out = static_cast<R>(d);
     }
-    static void Write(const R& value, Json& out, WriteContext&) {
+    static void Write(const R& value, JSON& out, WriteContext&) {
         if constexpr (std::is_same_v<R, float>)
-            out = detail::FloatForJson(value);
+            out = detail::FloatForJSON(value);
         else
             out = static_cast<double>(value);
     }
@@ -142,96 +142,96 @@ template <typename E>
 requires std::is_enum_v<E>
 struct FieldCodec<E> {
     using U = std::underlying_type_t<E>;
-    static void Read(E& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(E& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         U v{};
         detail::ReadInteger(v, in, ctx, at);
         out = static_cast<E>(v);
     }
-    static void Write(const E& value, Json& out, WriteContext& ctx) {
+    static void Write(const E& value, JSON& out, WriteContext& ctx) {
         FieldCodec<U>::Write(static_cast<U>(value), out, ctx);
     }
 };
 
 template <>
 struct FieldCodec<std::string> {
-    static void Read(std::string& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(std::string& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         if (!in.is_string()) ctx.Fail(at, "expected a string, found " + detail::Describe(in));
         out = in.get_ref<const std::string&>();
     }
-    static void Write(const std::string& value, Json& out, WriteContext&) { out = value; }
+    static void Write(const std::string& value, JSON& out, WriteContext&) { out = value; }
 };
 
 template <>
 struct FieldCodec<Vector2> {
-    static void Read(Vector2& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(Vector2& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         float v[2];
         detail::ReadFloats(v, 2, in, ctx, at, "[x, y]");
         out = {v[0], v[1]};
     }
-    static void Write(const Vector2& value, Json& out, WriteContext&) {
-        out = Json::array({detail::FloatForJson(value.x), detail::FloatForJson(value.y)});
+    static void Write(const Vector2& value, JSON& out, WriteContext&) {
+        out = JSON::array({detail::FloatForJSON(value.x), detail::FloatForJSON(value.y)});
     }
 };
 
 template <>
 struct FieldCodec<Vector3> {
-    static void Read(Vector3& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(Vector3& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         float v[3];
         detail::ReadFloats(v, 3, in, ctx, at, "[x, y, z]");
         out = {v[0], v[1], v[2]};
     }
-    static void Write(const Vector3& value, Json& out, WriteContext&) {
+    static void Write(const Vector3& value, JSON& out, WriteContext&) {
         out =
-            Json::array({detail::FloatForJson(value.x), detail::FloatForJson(value.y), detail::FloatForJson(value.z)});
+            JSON::array({detail::FloatForJSON(value.x), detail::FloatForJSON(value.y), detail::FloatForJSON(value.z)});
     }
 };
 
 template <>
 struct FieldCodec<Vector2Int> {
-    static void Read(Vector2Int& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(Vector2Int& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         if (!in.is_array() || in.size() != 2) ctx.Fail(at, "expected [x, y], found " + detail::Describe(in));
         detail::ReadInteger(out.x, in[0], ctx, at.Index(0));
         detail::ReadInteger(out.y, in[1], ctx, at.Index(1));
     }
-    static void Write(const Vector2Int& value, Json& out, WriteContext&) { out = Json::array({value.x, value.y}); }
+    static void Write(const Vector2Int& value, JSON& out, WriteContext&) { out = JSON::array({value.x, value.y}); }
 };
 
 template <>
 struct FieldCodec<Quaternion> {
-    static void Read(Quaternion& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(Quaternion& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         float v[3];
         detail::ReadFloats(v, 3, in, ctx, at, "Euler angles [x, y, z]");
         out = Quaternion::Euler(v[0], v[1], v[2]);
     }
-    static void Write(const Quaternion& value, Json& out, WriteContext&) {
+    static void Write(const Quaternion& value, JSON& out, WriteContext&) {
         Vector3 e = value.eulerAngles();
-        out = Json::array({detail::EulerForJson(e.x), detail::EulerForJson(e.y), detail::EulerForJson(e.z)});
+        out = JSON::array({detail::EulerForJSON(e.x), detail::EulerForJSON(e.y), detail::EulerForJSON(e.z)});
     }
 };
 
 template <>
 struct FieldCodec<Color> {
-    static void Read(Color& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(Color& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         out = detail::ReadColor(in, ctx, at);
     }
-    static void Write(const Color& value, Json& out, WriteContext&) {
-        out = Json::array({detail::FloatForJson(value.r), detail::FloatForJson(value.g), detail::FloatForJson(value.b),
-                           detail::FloatForJson(value.a)});
+    static void Write(const Color& value, JSON& out, WriteContext&) {
+        out = JSON::array({detail::FloatForJSON(value.r), detail::FloatForJSON(value.g), detail::FloatForJSON(value.b),
+                           detail::FloatForJSON(value.a)});
     }
 };
 
 template <typename F>
 struct FieldCodec<std::vector<F>> {
-    static void Read(std::vector<F>& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(std::vector<F>& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         if (!in.is_array()) ctx.Fail(at, "expected an array, found " + detail::Describe(in));
         std::vector<F> items(in.size());
         for (std::size_t i = 0; i < in.size(); ++i) FieldCodec<F>::Read(items[i], in[i], ctx, at.Index(i));
         out = std::move(items);
     }
-    static void Write(const std::vector<F>& value, Json& out, WriteContext& ctx) {
-        out = Json::array();
+    static void Write(const std::vector<F>& value, JSON& out, WriteContext& ctx) {
+        out = JSON::array();
         for (const F& item : value) {
-            Json j;
+            JSON j;
             FieldCodec<F>::Write(item, j, ctx);
             out.push_back(std::move(j));
         }
@@ -240,15 +240,15 @@ struct FieldCodec<std::vector<F>> {
 
 template <typename F, std::size_t N>
 struct FieldCodec<std::array<F, N>> {
-    static void Read(std::array<F, N>& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(std::array<F, N>& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         if (!in.is_array() || in.size() != N)
             ctx.Fail(at, "expected an array of " + std::to_string(N) + ", found " + detail::Describe(in));
         for (std::size_t i = 0; i < N; ++i) FieldCodec<F>::Read(out[i], in[i], ctx, at.Index(i));
     }
-    static void Write(const std::array<F, N>& value, Json& out, WriteContext& ctx) {
-        out = Json::array();
+    static void Write(const std::array<F, N>& value, JSON& out, WriteContext& ctx) {
+        out = JSON::array();
         for (const F& item : value) {
-            Json j;
+            JSON j;
             FieldCodec<F>::Write(item, j, ctx);
             out.push_back(std::move(j));
         }
@@ -257,7 +257,7 @@ struct FieldCodec<std::array<F, N>> {
 
 template <typename F>
 struct FieldCodec<std::optional<F>> {
-    static void Read(std::optional<F>& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(std::optional<F>& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         if (in.is_null()) {
             out.reset();
             return;
@@ -266,7 +266,7 @@ struct FieldCodec<std::optional<F>> {
         FieldCodec<F>::Read(value, in, ctx, at);
         out = std::move(value);
     }
-    static void Write(const std::optional<F>& value, Json& out, WriteContext& ctx) {
+    static void Write(const std::optional<F>& value, JSON& out, WriteContext& ctx) {
         if (value)
             FieldCodec<F>::Write(*value, out, ctx);
         else
@@ -276,15 +276,15 @@ struct FieldCodec<std::optional<F>> {
 
 template <typename F>
 struct FieldCodec<std::map<std::string, F>> {
-    static void Read(std::map<std::string, F>& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(std::map<std::string, F>& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         if (!in.is_object()) ctx.Fail(at, "expected an object, found " + detail::Describe(in));
         std::map<std::string, F> items;
         for (auto it = in.begin(); it != in.end(); ++it)
             FieldCodec<F>::Read(items[it.key()], it.value(), ctx, at.Key(it.key()));
         out = std::move(items);
     }
-    static void Write(const std::map<std::string, F>& value, Json& out, WriteContext& ctx) {
-        out = Json::object();
+    static void Write(const std::map<std::string, F>& value, JSON& out, WriteContext& ctx) {
+        out = JSON::object();
         for (const auto& [key, item] : value) FieldCodec<F>::Write(item, out[key], ctx);
     }
 };
@@ -292,10 +292,10 @@ struct FieldCodec<std::map<std::string, F>> {
 /// A class with its own field table, as a nested record.
 template <Describable S>
 struct FieldCodec<S> {
-    static void Read(S& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(S& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         FieldsOf<S>().ReadObject(&out, in, ctx, at);
     }
-    static void Write(const S& value, Json& out, WriteContext& ctx) { FieldsOf<S>().WriteObject(&value, out, ctx); }
+    static void Write(const S& value, JSON& out, WriteContext& ctx) { FieldsOf<S>().WriteObject(&value, out, ctx); }
 };
 
 template <typename T>
@@ -303,7 +303,7 @@ struct FieldCodec<Handle<T>> {
     static_assert(std::is_same_v<T, SceneObject> || std::is_base_of_v<Component, T>,
                   "scene references are to scene objects or components");
 
-    static void Read(Handle<T>& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(Handle<T>& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         if (in.is_null()) {
             out = nullptr;
             return;
@@ -311,31 +311,31 @@ struct FieldCodec<Handle<T>> {
         std::int64_t id = 0;
         if constexpr (std::is_same_v<T, SceneObject>) {
             detail::ReadIdReference(in, id, {"object"}, ctx, at);
-            JsonPath idAt = at.Key("object");
+            JSONPath idAt = at.Key("object");
             out = ctx.ResolveObject(id, idAt).object;
         } else if constexpr (detail::TRANSFORM_COMPATIBLE<T>) {
             int form = detail::ReadIdReference(in, id, {"component", "object"}, ctx, at);
             if (form == 0) {
-                JsonPath idAt = at.Key("component");
+                JSONPath idAt = at.Key("component");
                 Apply(out, ctx.ResolveComponent(id, idAt), false, id, ctx, idAt);
             } else {
-                JsonPath idAt = at.Key("object");
+                JSONPath idAt = at.Key("object");
                 Apply(out, ctx.ResolveObject(id, idAt), true, id, ctx, idAt);
             }
         } else {
             detail::ReadIdReference(in, id, {"component"}, ctx, at);
-            JsonPath idAt = at.Key("component");
+            JSONPath idAt = at.Key("component");
             Apply(out, ctx.ResolveComponent(id, idAt), false, id, ctx, idAt);
         }
     }
 
-    static void Write(const Handle<T>& value, Json& out, WriteContext& ctx) {
+    static void Write(const Handle<T>& value, JSON& out, WriteContext& ctx) {
         T* target = value.Get();
         if (!target) {
             out = nullptr;
             return;
         }
-        out = Json::object();
+        out = JSON::object();
         if constexpr (std::is_same_v<T, SceneObject>) {
             out["object"] = ctx.IdFor(*target);
         } else {
@@ -348,7 +348,7 @@ struct FieldCodec<Handle<T>> {
 
 private:
     static void Apply(Handle<T>& out, const RefTarget& target, bool viaObject, std::int64_t id, ReadContext& ctx,
-                      const JsonPath& at) {
+                      const JSONPath& at) {
         Component* live = viaObject ? (target.object ? &target.object->transform() : nullptr) : target.component;
         if (live) {
             T* typed = dynamic_cast<T*>(live);
@@ -367,47 +367,47 @@ private:
 
 template <typename T>
 struct FieldCodec<TemplateRef<T>> {
-    static void Read(TemplateRef<T>& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(TemplateRef<T>& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         if (in.is_null()) {
             out = {};
             return;
         }
         const std::string& path = detail::ReadPathReference(in, "template", ctx, at);
-        JsonPath pathAt = at.Key("template");
+        JSONPath pathAt = at.Key("template");
         detail::RequireResource(path, detail::ResourceKind::Template, ctx, pathAt);
         auto asset = detail::LoadTemplateAsset(path);
         if (!asset->template RootHas<T>())
             ctx.Fail(pathAt, "the root of " + path + " has no " + ShortClassName<T>() + " component");
         out = TemplateRef<T>(std::move(asset));
     }
-    static void Write(const TemplateRef<T>& value, Json& out, WriteContext&) {
-        out = value ? detail::PathReference("template", value.path()) : Json(nullptr);
+    static void Write(const TemplateRef<T>& value, JSON& out, WriteContext&) {
+        out = value ? detail::PathReference("template", value.path()) : JSON(nullptr);
     }
 };
 
 template <typename T>
 struct FieldCodec<ConfigRef<T>> {
-    static void Read(ConfigRef<T>& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(ConfigRef<T>& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         if (in.is_null()) {
             out = {};
             return;
         }
         const std::string& path = detail::ReadPathReference(in, "config", ctx, at);
-        JsonPath pathAt = at.Key("config");
+        JSONPath pathAt = at.Key("config");
         detail::RequireResource(path, detail::ResourceKind::Config, ctx, pathAt);
         auto asset = detail::LoadConfigAsset(path);
         if (!dynamic_cast<T*>(asset.get()))
             ctx.Fail(pathAt, path + " is a " + asset->className() + ", not a " + ShortClassName<T>());
         out = ConfigRef<T>(asset);
     }
-    static void Write(const ConfigRef<T>& value, Json& out, WriteContext&) {
-        out = value ? detail::PathReference("config", value.path()) : Json(nullptr);
+    static void Write(const ConfigRef<T>& value, JSON& out, WriteContext&) {
+        out = value ? detail::PathReference("config", value.path()) : JSON(nullptr);
     }
 };
 
 template <typename T>
 struct FieldCodec<LazyRef<T>> {
-    static void Read(LazyRef<T>& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(LazyRef<T>& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         if (in.is_null()) {
             out = {};
             return;
@@ -419,21 +419,21 @@ struct FieldCodec<LazyRef<T>> {
         detail::RequireResource(path, kind, ctx, at.Key(LazyRef<T>::KEY));
         out = LazyRef<T>(path);
     }
-    static void Write(const LazyRef<T>& value, Json& out, WriteContext&) {
-        out = value ? detail::PathReference(LazyRef<T>::KEY, value.path()) : Json(nullptr);
+    static void Write(const LazyRef<T>& value, JSON& out, WriteContext&) {
+        out = value ? detail::PathReference(LazyRef<T>::KEY, value.path()) : JSON(nullptr);
     }
 };
 
 template <>
 struct FieldCodec<SpriteRef> {
-    static void Read(SpriteRef& out, const Json& in, ReadContext& ctx, const JsonPath& at);
-    static void Write(const SpriteRef& value, Json& out, WriteContext& ctx);
+    static void Read(SpriteRef& out, const JSON& in, ReadContext& ctx, const JSONPath& at);
+    static void Write(const SpriteRef& value, JSON& out, WriteContext& ctx);
 };
 
 template <>
 struct FieldCodec<ResourceRef> {
-    static void Read(ResourceRef& out, const Json& in, ReadContext& ctx, const JsonPath& at);
-    static void Write(const ResourceRef& value, Json& out, WriteContext& ctx);
+    static void Read(ResourceRef& out, const JSON& in, ReadContext& ctx, const JSONPath& at);
+    static void Write(const ResourceRef& value, JSON& out, WriteContext& ctx);
 };
 
 }  // namespace engine

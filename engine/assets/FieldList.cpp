@@ -4,11 +4,11 @@
 
 namespace engine {
 
-RefTarget ReadContext::ResolveObject(std::int64_t /*id*/, const JsonPath& at) {
+RefTarget ReadContext::ResolveObject(std::int64_t /*id*/, const JSONPath& at) {
     Fail(at, "references to scene objects are not allowed here");
 }
 
-RefTarget ReadContext::ResolveComponent(std::int64_t /*id*/, const JsonPath& at) {
+RefTarget ReadContext::ResolveComponent(std::int64_t /*id*/, const JSONPath& at) {
     Fail(at, "references to components are not allowed here");
 }
 
@@ -22,19 +22,19 @@ const FieldInfo* FieldList::Find(std::string_view name) const {
     return nullptr;
 }
 
-void FieldList::ReadObject(void* object, const Json& in, ReadContext& ctx, const JsonPath& at) const {
+void FieldList::ReadObject(void* object, const JSON& in, ReadContext& ctx, const JSONPath& at) const {
     if (!in.is_object())
-        ctx.Fail(at, "expected an object of " + _className + " fields, found " + std::string(JsonTypeName(in)));
+        ctx.Fail(at, "expected an object of " + _className + " fields, found " + std::string(JSONTypeName(in)));
     for (auto it = in.begin(); it != in.end(); ++it) {
-        JsonPath fieldAt = at.Key(it.key());
+        JSONPath fieldAt = at.Key(it.key());
         const FieldInfo* field = Find(it.key());
         if (!field) ctx.Fail(fieldAt, _className + " has no field \"" + it.key() + "\"");
         field->Read(object, it.value(), ctx, fieldAt);
     }
 }
 
-void FieldList::WriteObject(const void* object, Json& out, WriteContext& ctx) const {
-    out = Json::object();
+void FieldList::WriteObject(const void* object, JSON& out, WriteContext& ctx) const {
+    out = JSON::object();
     for (const FieldInfo& f : _fields) f.Write(object, out[f.name], ctx);
 }
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/Json.hpp"
+#include "engine/assets/JSON.hpp"
 #include "engine/core/Object.hpp"
 
 namespace engine {
@@ -22,8 +22,8 @@ class SceneObject;
 class Component;
 struct RegisteredType;
 
-/// Value codecs: `static void Read(F& out, const Json& in, ReadContext&, const JsonPath& at)`
-/// and `static void Write(const F& value, Json& out, WriteContext&)`.
+/// Value codecs: `static void Read(F& out, const JSON& in, ReadContext&, const JSONPath& at)`
+/// and `static void Write(const F& value, JSON& out, WriteContext&)`.
 /// Specialise it for a new value type (FieldCodec.hpp holds the built-in ones).
 template <typename F>
 struct FieldCodec;
@@ -50,12 +50,12 @@ public:
     ReadContext& operator=(const ReadContext&) = delete;
 
     const std::string& file() const { return _file; }
-    [[noreturn]] void Fail(const JsonPath& at, std::string detail) const {
+    [[noreturn]] void Fail(const JSONPath& at, std::string detail) const {
         throw AssetError(_file, at.ToString(), std::move(detail));
     }
 
-    virtual RefTarget ResolveObject(std::int64_t id, const JsonPath& at);
-    virtual RefTarget ResolveComponent(std::int64_t id, const JsonPath& at);
+    virtual RefTarget ResolveObject(std::int64_t id, const JSONPath& at);
+    virtual RefTarget ResolveComponent(std::int64_t id, const JSONPath& at);
 
 private:
     std::string _file;
@@ -79,10 +79,10 @@ public:
 class FieldAccessor {
 public:
     virtual ~FieldAccessor() = default;
-    virtual void Read(void* object, const Json& in, ReadContext& ctx, const JsonPath& at) const = 0;
-    virtual void Write(const void* object, Json& out, WriteContext& ctx) const = 0;
+    virtual void Read(void* object, const JSON& in, ReadContext& ctx, const JSONPath& at) const = 0;
+    virtual void Write(const void* object, JSON& out, WriteContext& ctx) const = 0;
     /// Reads into a scratch value: checks a value before any object exists.
-    virtual void Check(const Json& in, ReadContext& ctx, const JsonPath& at) const = 0;
+    virtual void Check(const JSON& in, ReadContext& ctx, const JSONPath& at) const = 0;
 };
 
 namespace detail {
@@ -90,13 +90,13 @@ template <typename B, typename F>
 class MemberAccessor final : public FieldAccessor {
 public:
     explicit MemberAccessor(F B::*member) : _member(member) {}
-    void Read(void* object, const Json& in, ReadContext& ctx, const JsonPath& at) const override {
+    void Read(void* object, const JSON& in, ReadContext& ctx, const JSONPath& at) const override {
         FieldCodec<F>::Read(static_cast<B*>(object)->*_member, in, ctx, at);
     }
-    void Write(const void* object, Json& out, WriteContext& ctx) const override {
+    void Write(const void* object, JSON& out, WriteContext& ctx) const override {
         FieldCodec<F>::Write(static_cast<const B*>(object)->*_member, out, ctx);
     }
-    void Check(const Json& in, ReadContext& ctx, const JsonPath& at) const override {
+    void Check(const JSON& in, ReadContext& ctx, const JSONPath& at) const override {
         F scratch{};
         FieldCodec<F>::Read(scratch, in, ctx, at);
     }
@@ -122,13 +122,13 @@ struct FieldInfo {
         for (detail::Upcast u : upcasts) object = u(object);
         return object;
     }
-    void Read(void* object, const Json& in, ReadContext& ctx, const JsonPath& at) const {
+    void Read(void* object, const JSON& in, ReadContext& ctx, const JSONPath& at) const {
         accessor->Read(Adjust(object), in, ctx, at);
     }
-    void Write(const void* object, Json& out, WriteContext& ctx) const {
+    void Write(const void* object, JSON& out, WriteContext& ctx) const {
         accessor->Write(Adjust(const_cast<void*>(object)), out, ctx);
     }
-    void Check(const Json& in, ReadContext& ctx, const JsonPath& at) const { accessor->Check(in, ctx, at); }
+    void Check(const JSON& in, ReadContext& ctx, const JSONPath& at) const { accessor->Check(in, ctx, at); }
 };
 
 class FieldTableBase {
@@ -150,9 +150,9 @@ public:
     /// Reads a JSON object into the object: every member must name a field
     /// (an unknown member is an error naming it); absent fields keep their
     /// value.
-    void ReadObject(void* object, const Json& in, ReadContext& ctx, const JsonPath& at) const;
+    void ReadObject(void* object, const JSON& in, ReadContext& ctx, const JSONPath& at) const;
     /// Writes every field into a JSON object.
-    void WriteObject(const void* object, Json& out, WriteContext& ctx) const;
+    void WriteObject(const void* object, JSON& out, WriteContext& ctx) const;
 
     // Building (FieldTable).
     void Add(FieldInfo info);

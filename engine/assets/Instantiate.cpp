@@ -19,14 +19,14 @@ public:
     LiveContext(const HierarchyRecord& records, const BuiltHierarchy& built, const ExternalTargets* externals)
         : ReadContext(records.file), _records(records), _built(built), _externals(externals) {}
 
-    RefTarget ResolveObject(std::int64_t id, const JsonPath& at) override {
+    RefTarget ResolveObject(std::int64_t id, const JSONPath& at) override {
         auto it = _records.ids.find(id);
         if (it == _records.ids.end()) return {dynamic_cast<SceneObject*>(External(id, at)), nullptr, nullptr};
         if (it->second.component != RecordSlot::OBJECT)
             Fail(at, "the id " + std::to_string(id) + " is a component, not an object");
         return {_built.objects[static_cast<std::size_t>(it->second.object)], nullptr, nullptr};
     }
-    RefTarget ResolveComponent(std::int64_t id, const JsonPath& at) override {
+    RefTarget ResolveComponent(std::int64_t id, const JSONPath& at) override {
         auto it = _records.ids.find(id);
         if (it == _records.ids.end()) return {nullptr, dynamic_cast<Component*>(External(id, at)), nullptr};
         const RecordSlot& slot = it->second;
@@ -40,7 +40,7 @@ public:
     }
 
 private:
-    Object* External(std::int64_t id, const JsonPath& at) const {
+    Object* External(std::int64_t id, const JSONPath& at) const {
         if (_externals)
             if (auto it = _externals->find(id); it != _externals->end()) return it->second.Get();
         Fail(at, "no object or component has the id " + std::to_string(id));
@@ -53,7 +53,7 @@ private:
 
 void ApplyFields(const std::vector<FieldValue>& fields, void* target, ReadContext& ctx) {
     for (const FieldValue& f : fields) {
-        JsonPath at(f.pointer);
+        JSONPath at(f.pointer);
         f.field->Read(target, f.value, ctx, at);
     }
 }
@@ -152,7 +152,7 @@ void WriteFields(const RegisteredType& type, Component& c, std::vector<FieldValu
     const void* object = type.fromComponent(&c);
     out.reserve(type.fields->fields().size());
     for (const FieldInfo& f : type.fields->fields()) {
-        Json value;
+        JSON value;
         f.Write(object, value, ctx);
         out.push_back({&f, std::move(value), {}});
     }

@@ -6,13 +6,13 @@ namespace engine::detail {
 
 namespace {
 
-const Json* Member(const Json& object, const char* key) {
+const JSON* Member(const JSON& object, const char* key) {
     auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
 }
 
-void RejectUnknown(const Json& object, std::initializer_list<std::string_view> allowed, ReadContext& ctx,
-                   const JsonPath& at, std::string_view what) {
+void RejectUnknown(const JSON& object, std::initializer_list<std::string_view> allowed, ReadContext& ctx,
+                   const JSONPath& at, std::string_view what) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool known = false;
         for (std::string_view a : allowed) known = known || it.key() == a;
@@ -40,7 +40,7 @@ std::string TargetClass(const RefTarget& target) {
 
 }  // namespace
 
-void ReadSceneEvent(SceneEvent& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+void ReadSceneEvent(SceneEvent& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
     std::vector<PersistentListener> listeners;
     if (in.is_null()) {
         out.SetPersistentListeners(std::move(listeners));
@@ -48,27 +48,27 @@ void ReadSceneEvent(SceneEvent& out, const Json& in, ReadContext& ctx, const Jso
     }
     if (!in.is_object()) ctx.Fail(at, "expected a scene event {\"listeners\": [...]}, found " + Describe(in));
     RejectUnknown(in, {"listeners"}, ctx, at, "a scene event");
-    if (const Json* list = Member(in, "listeners")) {
-        JsonPath listAt = at.Key("listeners");
+    if (const JSON* list = Member(in, "listeners")) {
+        JSONPath listAt = at.Key("listeners");
         if (!list->is_array()) ctx.Fail(listAt, "expected an array of listeners, found " + Describe(*list));
         listeners.reserve(list->size());
         for (std::size_t i = 0; i < list->size(); ++i) {
-            const Json& entry = (*list)[i];
-            JsonPath entryAt = listAt.Index(i);
+            const JSON& entry = (*list)[i];
+            JSONPath entryAt = listAt.Index(i);
             if (!entry.is_object())
                 ctx.Fail(entryAt, "expected a listener {\"component\": id, \"method\": name}, found " + Describe(entry));
             RejectUnknown(entry, {"component", "method"}, ctx, entryAt, "a listener");
-            const Json* component = Member(entry, "component");
+            const JSON* component = Member(entry, "component");
             if (!component) ctx.Fail(entryAt, "a listener needs a \"component\"");
-            const Json* method = Member(entry, "method");
+            const JSON* method = Member(entry, "method");
             if (!method) ctx.Fail(entryAt, "a listener needs a \"method\"");
 
-            JsonPath componentAt = entryAt.Key("component");
+            JSONPath componentAt = entryAt.Key("component");
             std::int64_t id = 0;
             ReadInteger(id, *component, ctx, componentAt);
             const RefTarget target = ctx.ResolveComponent(id, componentAt);
 
-            JsonPath methodAt = entryAt.Key("method");
+            JSONPath methodAt = entryAt.Key("method");
             if (!method->is_string()) ctx.Fail(methodAt, "expected a method name, found " + Describe(*method));
             const std::string& name = method->get_ref<const std::string&>();
             if (!target.component && !target.type) continue;  // the target is gone (a copy of a live object)
@@ -85,17 +85,17 @@ void ReadSceneEvent(SceneEvent& out, const Json& in, ReadContext& ctx, const Jso
     out.SetPersistentListeners(std::move(listeners));
 }
 
-void WriteSceneEvent(const SceneEvent& value, Json& out, WriteContext& ctx) {
-    Json list = Json::array();
+void WriteSceneEvent(const SceneEvent& value, JSON& out, WriteContext& ctx) {
+    JSON list = JSON::array();
     for (const PersistentListener& l : value.persistentListeners()) {
         const Component* target = l.target.Get();
         if (!target || !l.method) continue;
-        Json entry = Json::object();
+        JSON entry = JSON::object();
         entry["component"] = ctx.IdFor(*target);
         entry["method"] = l.method->name;
         list.push_back(std::move(entry));
     }
-    out = Json::object();
+    out = JSON::object();
     out["listeners"] = std::move(list);
 }
 

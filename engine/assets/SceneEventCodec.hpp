@@ -14,16 +14,16 @@
 namespace engine {
 
 namespace detail {
-void ReadSceneEvent(SceneEvent& out, const Json& in, ReadContext& ctx, const JsonPath& at);
-void WriteSceneEvent(const SceneEvent& value, Json& out, WriteContext& ctx);
+void ReadSceneEvent(SceneEvent& out, const JSON& in, ReadContext& ctx, const JSONPath& at);
+void WriteSceneEvent(const SceneEvent& value, JSON& out, WriteContext& ctx);
 }  // namespace detail
 
 template <>
 struct FieldCodec<SceneEvent> {
-    static void Read(SceneEvent& out, const Json& in, ReadContext& ctx, const JsonPath& at) {
+    static void Read(SceneEvent& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         detail::ReadSceneEvent(out, in, ctx, at);
     }
-    static void Write(const SceneEvent& value, Json& out, WriteContext& ctx) {
+    static void Write(const SceneEvent& value, JSON& out, WriteContext& ctx) {
         detail::WriteSceneEvent(value, out, ctx);
     }
 };

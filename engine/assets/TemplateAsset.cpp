@@ -10,8 +10,8 @@ namespace engine::detail {
 
 namespace {
 
-void RejectUnknownMembers(const Json& object, std::initializer_list<std::string_view> allowed, const ReadContext& ctx,
-                          const JsonPath& at, std::string_view what) {
+void RejectUnknownMembers(const JSON& object, std::initializer_list<std::string_view> allowed, const ReadContext& ctx,
+                          const JSONPath& at, std::string_view what) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool known = false;
         for (std::string_view a : allowed) known = known || it.key() == a;
@@ -24,32 +24,32 @@ void RejectUnknownMembers(const Json& object, std::initializer_list<std::string_
     }
 }
 
-const Json* Member(const Json& object, const char* key) {
+const JSON* Member(const JSON& object, const char* key) {
     auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
 }
 
-void RequireObject(const Json& value, const ReadContext& ctx, const JsonPath& at, std::string_view what) {
+void RequireObject(const JSON& value, const ReadContext& ctx, const JSONPath& at, std::string_view what) {
     if (!value.is_object()) ctx.Fail(at, "expected " + std::string(what) + ", found " + Describe(value));
 }
 
-void AddId(HierarchyRecord& out, std::int64_t id, RecordSlot slot, const ReadContext& ctx, const JsonPath& at) {
+void AddId(HierarchyRecord& out, std::int64_t id, RecordSlot slot, const ReadContext& ctx, const JSONPath& at) {
     if (!out.ids.emplace(id, slot).second) ctx.Fail(at, "the id " + std::to_string(id) + " is used twice");
 }
 
-void ReadFields(const Json& fields, const RegisteredType& type, const ReadContext& ctx, const JsonPath& at,
+void ReadFields(const JSON& fields, const RegisteredType& type, const ReadContext& ctx, const JSONPath& at,
                 std::vector<FieldValue>& out) {
     RequireObject(fields, ctx, at, "an object of fields");
     out.reserve(fields.size());
     for (auto it = fields.begin(); it != fields.end(); ++it) {
-        JsonPath fieldAt = at.Key(it.key());
+        JSONPath fieldAt = at.Key(it.key());
         const FieldInfo* field = type.fields->Find(it.key());
         if (!field) ctx.Fail(fieldAt, type.name + " has no field \"" + it.key() + "\"");
         out.push_back({field, it.value(), fieldAt.ToString()});
     }
 }
 
-int ReadLayer(const Json& value, ReadContext& ctx, const JsonPath& at) {
+int ReadLayer(const JSON& value, ReadContext& ctx, const JSONPath& at) {
     if (value.is_string()) {
         int layer = LayerMask::NameToLayer(value.get_ref<const std::string&>());
         if (layer < 0) ctx.Fail(at, "no layer is named \"" + value.get<std::string>() + "\"");
@@ -61,22 +61,22 @@ int ReadLayer(const Json& value, ReadContext& ctx, const JsonPath& at) {
     return layer;
 }
 
-void ReadTransform(const Json& value, ObjectRecord& record, ReadContext& ctx, const JsonPath& at) {
+void ReadTransform(const JSON& value, ObjectRecord& record, ReadContext& ctx, const JSONPath& at) {
     RequireObject(value, ctx, at, "a transform {\"position\", \"rotation\", \"scale\"}");
     RejectUnknownMembers(value, {"position", "rotation", "scale"}, ctx, at, "a transform");
-    if (const Json* p = Member(value, "position"))
+    if (const JSON* p = Member(value, "position"))
         FieldCodec<Vector3>::Read(record.position, *p, ctx, at.Key("position"));
-    if (const Json* r = Member(value, "rotation"))
+    if (const JSON* r = Member(value, "rotation"))
         FieldCodec<Quaternion>::Read(record.rotation, *r, ctx, at.Key("rotation"));
-    if (const Json* s = Member(value, "scale")) FieldCodec<Vector3>::Read(record.scale, *s, ctx, at.Key("scale"));
+    if (const JSON* s = Member(value, "scale")) FieldCodec<Vector3>::Read(record.scale, *s, ctx, at.Key("scale"));
 }
 
-void ReadComponent(const Json& value, int objectIndex, ObjectRecord& record, HierarchyRecord& out, ReadContext& ctx,
-                   const JsonPath& at) {
+void ReadComponent(const JSON& value, int objectIndex, ObjectRecord& record, HierarchyRecord& out, ReadContext& ctx,
+                   const JSONPath& at) {
     RequireObject(value, ctx, at, "a component {\"type\", \"id\", \"fields\"}");
     RejectUnknownMembers(value, {"type", "id", "enabled", "fields"}, ctx, at, "a component");
-    const Json* typeName = Member(value, "type");
-    JsonPath typeAt = at.Key("type");
+    const JSON* typeName = Member(value, "type");
+    JSONPath typeAt = at.Key("type");
     if (!typeName) ctx.Fail(at, "a component needs a \"type\"");
     if (!typeName->is_string()) ctx.Fail(typeAt, "expected a class name, found " + Describe(*typeName));
     const std::string& name = typeName->get_ref<const std::string&>();
@@ -95,18 +95,18 @@ void ReadComponent(const Json& value, int objectIndex, ObjectRecord& record, Hie
         record.components.push_back({type, true, {}});
         fields = &record.components.back().fields;
     }
-    if (const Json* id = Member(value, "id")) {
-        JsonPath idAt = at.Key("id");
+    if (const JSON* id = Member(value, "id")) {
+        JSONPath idAt = at.Key("id");
         std::int64_t v = 0;
         ReadInteger(v, *id, ctx, idAt);
         AddId(out, v, {objectIndex, componentIndex}, ctx, idAt);
     }
-    if (const Json* enabled = Member(value, "enabled")) {
-        JsonPath enabledAt = at.Key("enabled");
+    if (const JSON* enabled = Member(value, "enabled")) {
+        JSONPath enabledAt = at.Key("enabled");
         if (!type->isBehaviour) ctx.Fail(enabledAt, type->name + " is not a behaviour and has no enabled flag");
         FieldCodec<bool>::Read(record.components.back().enabled, *enabled, ctx, enabledAt);
     }
-    if (const Json* f = Member(value, "fields")) ReadFields(*f, *type, ctx, at.Key("fields"), *fields);
+    if (const JSON* f = Member(value, "fields")) ReadFields(*f, *type, ctx, at.Key("fields"), *fields);
 }
 
 /// While a file is checked nothing is built: references resolve to the
@@ -115,14 +115,14 @@ class CheckContext final : public ReadContext {
 public:
     explicit CheckContext(const HierarchyRecord& records) : ReadContext(records.file), _records(records) {}
 
-    RefTarget ResolveObject(std::int64_t id, const JsonPath& at) override {
+    RefTarget ResolveObject(std::int64_t id, const JSONPath& at) override {
         const RecordSlot& slot = Find(id, at);
         if (slot.component != RecordSlot::OBJECT)
             Fail(at,
                  "the id " + std::to_string(id) + " is a component: write {\"component\": " + std::to_string(id) + "}");
         return {nullptr, nullptr, _records.objects[static_cast<std::size_t>(slot.object)].transformType};
     }
-    RefTarget ResolveComponent(std::int64_t id, const JsonPath& at) override {
+    RefTarget ResolveComponent(std::int64_t id, const JSONPath& at) override {
         const RecordSlot& slot = Find(id, at);
         const ObjectRecord& o = _records.objects[static_cast<std::size_t>(slot.object)];
         if (slot.component == RecordSlot::OBJECT)
@@ -132,7 +132,7 @@ public:
     }
 
 private:
-    const RecordSlot& Find(std::int64_t id, const JsonPath& at) const {
+    const RecordSlot& Find(std::int64_t id, const JSONPath& at) const {
         auto it = _records.ids.find(id);
         if (it == _records.ids.end()) Fail(at, "no object or component has the id " + std::to_string(id));
         return it->second;
@@ -142,21 +142,21 @@ private:
 
 }  // namespace
 
-void ParseHierarchyStructure(const Json& doc, bool singleRoot, HierarchyRecord& out) {
+void ParseHierarchyStructure(const JSON& doc, bool singleRoot, HierarchyRecord& out) {
     ReadContext ctx(out.file);
-    JsonPath root;
+    JSONPath root;
     RequireObject(doc, ctx, root, "an object {\"objects\": [...]}");
     RejectUnknownMembers(doc, {"objects"}, ctx, root, singleRoot ? "a template" : "a scene");
-    const Json* objects = Member(doc, "objects");
+    const JSON* objects = Member(doc, "objects");
     if (!objects) ctx.Fail(root, "missing \"objects\"");
-    JsonPath objectsAt = root.Key("objects");
+    JSONPath objectsAt = root.Key("objects");
     if (!objects->is_array()) ctx.Fail(objectsAt, "expected an array of objects, found " + Describe(*objects));
     if (singleRoot && objects->empty()) ctx.Fail(objectsAt, "a template needs at least its root object");
 
     out.objects.reserve(objects->size());
     for (std::size_t i = 0; i < objects->size(); ++i) {
-        const Json& value = (*objects)[i];
-        JsonPath at = objectsAt.Index(i);
+        const JSON& value = (*objects)[i];
+        JSONPath at = objectsAt.Index(i);
         int index = static_cast<int>(i);
         RequireObject(value, ctx, at, "an object {\"id\", \"name\", ...}");
         RejectUnknownMembers(value, {"id", "name", "parent", "active", "layer", "transform", "components"}, ctx, at,
@@ -164,18 +164,18 @@ void ParseHierarchyStructure(const Json& doc, bool singleRoot, HierarchyRecord& 
         ObjectRecord& record = out.objects.emplace_back();
         record.transformType = &ComponentRegistry::TransformType();
 
-        const Json* id = Member(value, "id");
+        const JSON* id = Member(value, "id");
         if (!id) ctx.Fail(at, "an object needs an \"id\"");
         std::int64_t idValue = 0;
         ReadInteger(idValue, *id, ctx, at.Key("id"));
         AddId(out, idValue, {index, RecordSlot::OBJECT}, ctx, at.Key("id"));
 
-        const Json* name = Member(value, "name");
+        const JSON* name = Member(value, "name");
         if (!name) ctx.Fail(at, "an object needs a \"name\"");
         FieldCodec<std::string>::Read(record.name, *name, ctx, at.Key("name"));
 
-        const Json* parent = Member(value, "parent");
-        JsonPath parentAt = at.Key("parent");
+        const JSON* parent = Member(value, "parent");
+        JSONPath parentAt = at.Key("parent");
         if (parent && !parent->is_null()) {
             std::int64_t parentId = 0;
             ReadInteger(parentId, *parent, ctx, parentAt);
@@ -190,13 +190,13 @@ void ParseHierarchyStructure(const Json& doc, bool singleRoot, HierarchyRecord& 
         if (singleRoot && i > 0 && record.parent < 0)
             ctx.Fail(parent ? parentAt : at, "a template has one root: every object after the first needs a parent");
 
-        if (const Json* active = Member(value, "active"))
+        if (const JSON* active = Member(value, "active"))
             FieldCodec<bool>::Read(record.active, *active, ctx, at.Key("active"));
-        if (const Json* layer = Member(value, "layer")) record.layer = ReadLayer(*layer, ctx, at.Key("layer"));
-        if (const Json* transform = Member(value, "transform"))
+        if (const JSON* layer = Member(value, "layer")) record.layer = ReadLayer(*layer, ctx, at.Key("layer"));
+        if (const JSON* transform = Member(value, "transform"))
             ReadTransform(*transform, record, ctx, at.Key("transform"));
-        if (const Json* components = Member(value, "components")) {
-            JsonPath componentsAt = at.Key("components");
+        if (const JSON* components = Member(value, "components")) {
+            JSONPath componentsAt = at.Key("components");
             if (!components->is_array())
                 ctx.Fail(componentsAt, "expected an array of components, found " + Describe(*components));
             record.components.reserve(components->size());
@@ -210,7 +210,7 @@ void CheckHierarchyFields(const HierarchyRecord& records) {
     CheckContext ctx(records);
     auto check = [&](const std::vector<FieldValue>& fields) {
         for (const FieldValue& f : fields) {
-            JsonPath at(f.pointer);
+            JSONPath at(f.pointer);
             f.field->Check(f.value, ctx, at);
         }
     };

@@ -21,7 +21,7 @@ namespace detail {
 
 struct FieldValue {
     const FieldInfo* field = nullptr;
-    Json value;
+    JSON value;
     std::string pointer;  // of the value in its file, for messages
 };
 
@@ -61,7 +61,7 @@ struct HierarchyRecord {
 /// Reads a scene or template document into records: objects, parents, ids,
 /// component classes and field names. With singleRoot the first object must
 /// be the only one without a parent.
-void ParseHierarchyStructure(const Json& doc, bool singleRoot, HierarchyRecord& out);
+void ParseHierarchyStructure(const JSON& doc, bool singleRoot, HierarchyRecord& out);
 /// Checks every field value of the records, references included; values
 /// that refer to other assets load them. Kept apart from the structure so
 /// that a template is known (and cached) before its values are checked:

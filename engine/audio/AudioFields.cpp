@@ -2,8 +2,8 @@
 
 namespace engine {
 
-void FieldCodec<std::shared_ptr<AudioMixerGroup>>::Read(std::shared_ptr<AudioMixerGroup>& out, const Json& in,
-                                                        ReadContext& ctx, const JsonPath& at) {
+void FieldCodec<std::shared_ptr<AudioMixerGroup>>::Read(std::shared_ptr<AudioMixerGroup>& out, const JSON& in,
+                                                        ReadContext& ctx, const JSONPath& at) {
     if (in.is_null()) {
         out = nullptr;
         return;
@@ -13,9 +13,9 @@ void FieldCodec<std::shared_ptr<AudioMixerGroup>>::Read(std::shared_ptr<AudioMix
     if (!out) ctx.Fail(at.Key("mixerGroup"), "expected a mixer group path such as \"Master/Music\", found \"\"");
 }
 
-void FieldCodec<std::shared_ptr<AudioMixerGroup>>::Write(const std::shared_ptr<AudioMixerGroup>& value, Json& out,
+void FieldCodec<std::shared_ptr<AudioMixerGroup>>::Write(const std::shared_ptr<AudioMixerGroup>& value, JSON& out,
                                                          WriteContext&) {
-    out = value && !value->path().empty() ? detail::PathReference("mixerGroup", value->path()) : Json(nullptr);
+    out = value && !value->path().empty() ? detail::PathReference("mixerGroup", value->path()) : JSON(nullptr);
 }
 
 }  // namespace engine

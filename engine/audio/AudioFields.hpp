@@ -12,9 +12,9 @@ namespace engine {
 
 template <>
 struct FieldCodec<std::shared_ptr<AudioMixerGroup>> {
-    static void Read(std::shared_ptr<AudioMixerGroup>& out, const Json& in, ReadContext& ctx, const JsonPath& at);
+    static void Read(std::shared_ptr<AudioMixerGroup>& out, const JSON& in, ReadContext& ctx, const JSONPath& at);
     /// A group that is not in the registry has no path and is written as null.
-    static void Write(const std::shared_ptr<AudioMixerGroup>& value, Json& out, WriteContext& ctx);
+    static void Write(const std::shared_ptr<AudioMixerGroup>& value, JSON& out, WriteContext& ctx);
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engine/io/Files.hpp"
+#include "engine/core/Path.hpp"
 
 namespace engine {
 

@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 struct LogState {
     std::unique_ptr<std::ofstream> file;
+    bool fileFailed = false;
     LogLevel consoleLevel = LogLevel::Debug;
     bool consoleEnabled = true;
     std::vector<LogCapture*> captures;
@@ -29,6 +30,11 @@ const char* Prefix(LogLevel level) {
     }
     return "";
 }
+/// A log file that stopped taking lines is dropped; whoever set it reports that.
+void FailFile(LogState& s) {
+    s.fileFailed = true;
+    s.file.reset();
+}
 }  // namespace
 
 void Log::Debug(std::string_view message) { Write(LogLevel::Debug, message); }
@@ -43,14 +49,20 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (s.file) {
         *s.file << Prefix(level) << message << '\n';
         s.file->flush();
+        if (!*s.file) FailFile(s);
     }
     for (LogCapture* c : s.captures) c->_lines.push_back({level, std::string(message)});
 }
 
 bool Log::SetFile(const std::string& path) {
     LogState& s = State();
-    s.file.reset();
-    if (path.empty()) return true;
+    if (s.file) {
+        s.file->close();
+        if (s.file->fail()) FailFile(s);
+        s.file.reset();
+    }
+    if (path.empty()) return !s.fileFailed;
+    s.fileFailed = false;
     auto f = std::make_unique<std::ofstream>(path, std::ios::app | std::ios::binary);
     if (!*f) {
         std::fprintf(stderr, "Error: cannot open log file %s\n", path.c_str());
@@ -59,6 +71,8 @@ bool Log::SetFile(const std::string& path) {
     s.file = std::move(f);
     return true;
 }
+
+bool Log::fileFailed() { return State().fileFailed; }
 
 void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
 void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }

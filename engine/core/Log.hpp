@@ -18,9 +18,15 @@ public:
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
-    /// Also append every line to this file; an empty path stops that.
-    /// Returns false (and logs to stderr) when the file cannot be opened.
+    /// Also append every line to this file; an empty path stops that (and
+    /// closes the file). Returns false (and logs to stderr) when the file
+    /// cannot be opened; with an empty path, false when the file set last
+    /// failed (see fileFailed).
     static bool SetFile(const std::string& path);
+    /// True once a line (or the close) could not be written to the log file
+    /// set last, as on a full disk; the file is written no more. The owner of
+    /// the file reports it. Cleared by the next SetFile with a path.
+    static bool fileFailed();
     /// Minimum level written to stderr (file and captures get everything).
     static void SetConsoleLevel(LogLevel level);
     static void SetConsoleEnabled(bool enabled);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/RoutineScheduler.hpp"
@@ -370,13 +371,7 @@ void Runtime::NotifyDestroyTree(SceneObject& o) {
         if (c) NotifyDestroyTree(c->sceneObject());
 }
 
-void Runtime::FreeTree(SceneObject& o) {
-    while (!o.transform()._children.empty()) FreeTree(o.transform()._children.back()->sceneObject());
-    o.transform().Detach();
-    Scene& s = o.scene();
-    std::unique_ptr<SceneObject> owned = s.Release(o);
-    owned.reset();
-}
+void Runtime::FreeTree(SceneObject& o) { o.scene().FreeTree(o); }
 
 void Runtime::DestroyObjectNow(SceneObject& o) {
     Handle<SceneObject> h(&o);
@@ -438,16 +433,17 @@ Scene& Runtime::NewScene(std::string name) {
 void Runtime::UnloadScene(Scene& scene) {
     std::vector<Handle<SceneObject>> roots;
     for (Transform* t : scene.rootTransforms()) roots.emplace_back(&t->sceneObject());
-    for (auto& r : roots)
-        if (r) NotifyDestroyTree(*r);
-    for (auto& r : roots)
-        if (r) FreeTree(*r);
-    // Objects parented into this scene by hooks during the unload.
-    while (!scene.rootTransforms().empty()) {
-        SceneObject& o = scene.rootTransforms().back()->sceneObject();
-        NotifyDestroyTree(o);
-        FreeTree(o);
+    std::unordered_set<std::uint64_t> notified;
+    // Objects parented into this scene by hooks during the unload get their hooks too.
+    while (!roots.empty()) {
+        for (auto& r : roots)
+            if (r && notified.insert(r->instanceId()).second) NotifyDestroyTree(*r);
+        roots.clear();
+        for (Transform* t : scene.rootTransforms())
+            if (!notified.contains(t->sceneObject().instanceId())) roots.emplace_back(&t->sceneObject());
     }
+    // All at once: one object at a time would search the lists once per object.
+    scene.FreeAll();
     scene._loaded = false;
 }
 

@@ -51,7 +51,7 @@ enum class SystemOrder : int {
     Tweens = 400,
     /// Canvases, layout and pointer events: after Input, so the event
     /// system sees this frame's input.
-    Ui = 500,
+    UI = 500,
     /// Systems that declare no order: after the UI, before the camera.
     Default = 600,
     /// Follow cameras (late phase) and drawing, which shows the frame.

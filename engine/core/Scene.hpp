@@ -2,6 +2,7 @@
 // A loaded scene: the owner of its scene objects.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,20 @@ private:
     friend class SceneObject;
     friend class Transform;
     SceneObject& Adopt(std::unique_ptr<SceneObject> object);
+    /// Null when the object is not (or no longer) in this scene's list.
     std::unique_ptr<SceneObject> Release(SceneObject& object);
+    /// Takes these objects out in one pass over the list, in the given order.
+    std::vector<std::unique_ptr<SceneObject>> Release(std::span<SceneObject* const> objects);
+    /// Frees the tree under this object (every hook has already run).
+    void FreeTree(SceneObject& root);
+    /// Frees every object of the scene (every hook has already run).
+    void FreeAll();
+    /// The tree's objects, children before their parent and the last child
+    /// first: the order in which a tree is freed.
+    static void CollectForFree(Transform& root, std::vector<SceneObject*>& out);
+    /// Unlinks and frees the objects in this order. One pass over the list,
+    /// so freeing stays linear in the number of objects.
+    void Free(std::span<SceneObject* const> order);
 
     std::string _name;
     int _handle;

@@ -15,12 +15,29 @@ unsigned long long g_stamp = 0;
 
 unsigned long long Transform::lastChangeStamp() { return g_stamp; }
 
+void Transform::MarkStampRead() const {
+    // A dirty, unread branch keeps its stamp when something above moves, so
+    // reading marks this one and every such one above it as read: the next
+    // change above bumps them again. Above the first one that is clean or
+    // read, none is dirty and unread.
+    for (const Transform* t = this; t && t->_worldDirty && !t->_stampRead; t = t->_parent) t->_stampRead = true;
+}
+
 void Transform::MarkDirty() {
-    // Children are marked too: their world matrix depends on ours. A branch
-    // already dirty below us needs no second walk.
+    _localStamp = g_stamp + 1;
+    MarkBranchDirty();
+}
+
+void Transform::MarkBranchDirty() {
+    // Children are marked too: their world matrix depends on ours. A child
+    // already dirty whose stamp nobody read since needs no second walk:
+    // everything below it is dirty and unread as well, and whoever compares
+    // its stamp later sees the bump it already had.
     _changeStamp = ++g_stamp;
     _worldDirty = true;
-    for (Transform* c : _children) c->MarkDirty();
+    _stampRead = false;
+    for (Transform* c : _children)
+        if (!c->_worldDirty || c->_stampRead) c->MarkBranchDirty();
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -48,6 +65,16 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
         _worldDirty = false;
     }
     return _world;
+}
+
+Matrix4x4 Transform::renderMatrix() const {
+    const Matrix4x4& plain = localToWorldMatrix();
+    for (const Transform* t = this; t; t = t->_parent) {
+        if (!t->_renderPose) continue;
+        Matrix4x4 offset;
+        return t->_renderPose->DrawnOffset(offset) ? offset * plain : plain;
+    }
+    return plain;
 }
 
 Vector3 Transform::position() const {
@@ -221,6 +248,8 @@ void Transform::TakeOver(Transform& old) {
     _localRotation = old._localRotation;
     _localScale = old._localScale;
     _parent = old._parent;
+    _renderPose = old._renderPose;
+    old._renderPose = nullptr;
     _children = std::move(old._children);
     old._children.clear();
     for (Transform* c : _children) c->_parent = this;

@@ -15,6 +15,18 @@
 
 namespace engine {
 
+/// Draws a transform (and what hangs below it) away from its world pose
+/// this frame: a physics body drawn between its last two steps. Attached to
+/// the body's own transform; renderers only see Transform::renderMatrix().
+class RenderPoseSource {
+public:
+    /// The map from the world pose to the drawn one, when there is one now.
+    virtual bool DrawnOffset(Matrix4x4& offset) const = 0;
+
+protected:
+    virtual ~RenderPoseSource() = default;
+};
+
 class Transform : public Component {
 public:
     Transform() = default;
@@ -78,9 +90,22 @@ public:
     /// Direct child by name, or a slash path such as "Body/Wheel".
     Transform* Find(std::string_view path) const;
 
+    /// The matrix to draw with this frame: the world matrix, carried along
+    /// by the nearest render pose source at or above this transform.
+    Matrix4x4 renderMatrix() const;
+    const RenderPoseSource* renderPoseSource() const { return _renderPose; }
+    /// One source per transform; nullptr removes it.
+    void SetRenderPoseSource(const RenderPoseSource* source) { _renderPose = source; }
+
     /// Bumped whenever the world pose of this transform may have changed;
     /// physics and renderers compare it to skip work.
-    unsigned long long changeStamp() const { return _changeStamp; }
+    unsigned long long changeStamp() const {
+        if (_worldDirty && !_stampRead) MarkStampRead();
+        return _changeStamp;
+    }
+    /// Bumped only when this transform's own local pose or parent changes,
+    /// not when something above it moves.
+    unsigned long long localChangeStamp() const { return _localStamp; }
     /// The latest stamp given to any transform: unchanged means no
     /// transform's pose may have changed since it was read.
     static unsigned long long lastChangeStamp();
@@ -95,6 +120,8 @@ private:
     friend class Scene;
     friend class Runtime;
     void MarkDirty();
+    void MarkBranchDirty();
+    void MarkStampRead() const;
     void AttachTo(Transform* newParent, int index);
     void Detach();
     std::vector<Transform*>& siblingList();
@@ -106,7 +133,12 @@ private:
     std::vector<Transform*> _children;
     mutable Matrix4x4 _world;
     mutable bool _worldDirty = true;
+    // Whether changeStamp() was read since the last bump: a branch that is
+    // dirty and unread needs no new stamps when something above moves.
+    mutable bool _stampRead = false;
     unsigned long long _changeStamp = 0;
+    unsigned long long _localStamp = 0;
+    const RenderPoseSource* _renderPose = nullptr;
 };
 
 }  // namespace engine

@@ -86,11 +86,26 @@ std::optional<float> ParseFloat(std::string_view text) {
     return value;
 }
 
+/// A token as a message shows it: quoted, at most QUOTED_MAX bytes of it,
+/// anything but printable ASCII as \xNN, "..." after a cut. A script is
+/// outside input: its bytes must not reach a terminal or a log raw.
 std::string Quoted(std::string_view text) {
+    constexpr std::size_t QUOTED_MAX = 40;
+    constexpr char HEX[] = "0123456789abcdef";
     // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "\"" + string.
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '"').append(text).append(1, '"');
+    std::string quoted(1, '"');
+    for (std::size_t i = 0; i < text.size() && i < QUOTED_MAX; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            quoted.append(1, '\\').append(1, static_cast<char>(c));
+        } else if (c >= 0x20 && c < 0x7f) {
+            quoted.append(1, static_cast<char>(c));
+        } else {
+            quoted.append("\\x").append(1, HEX[c >> 4]).append(1, HEX[c & 0xf]);
+        }
+    }
+    quoted.append(1, '"');
+    if (text.size() > QUOTED_MAX) quoted.append("...");
     return quoted;
 }
 

@@ -22,16 +22,34 @@ void InputState::BeginFrame() {
     _scroll = {};
     _quitRequested = false;
 
-    std::erase_if(_touches, [](const TouchRecord& r) { return Finished(r.touch.phase); });
+    const std::size_t erased = std::erase_if(_touches, [](const TouchRecord& r) { return Finished(r.touch.phase); });
     for (TouchRecord& r : _touches) {
         r.touch.phase = TouchPhase::Stationary;
         r.touch.deltaPosition = {};
     }
+    if (erased > 0) ReindexTouches();
     _reportedDirty = true;
 
     std::vector<TouchEvent> waiting = std::move(_waiting);
     _waiting.clear();
+    _waitingFingers.clear();
     for (const TouchEvent& e : waiting) ApplyTouch(e);
+}
+
+void InputState::ReindexTouches() {
+    // Entries of fingers that are gone go; the others are overwritten in place.
+    std::erase_if(_byFinger, [&](const auto& entry) {
+        return entry.second >= _touches.size() || _touches[entry.second].touch.fingerId != entry.first;
+    });
+    _liveTouches = _reportedTouches = _reportedLiveTouches = 0;
+    for (std::size_t i = 0; i < _touches.size(); ++i) {
+        const TouchRecord& r = _touches[i];
+        _byFinger[r.touch.fingerId] = i;
+        const bool live = !Finished(r.touch.phase);
+        _liveTouches += live ? 1 : 0;
+        _reportedTouches += r.suppressed ? 0 : 1;
+        _reportedLiveTouches += (!r.suppressed && live) ? 1 : 0;
+    }
 }
 
 void InputState::Clear() {
@@ -112,23 +130,28 @@ void InputState::TouchEnd(int fingerId) { ApplyTouch({TouchEventKind::End, finge
 void InputState::TouchCancel(int fingerId) { ApplyTouch({TouchEventKind::Cancel, fingerId, {}}); }
 
 InputState::TouchRecord* InputState::FindTouch(int fingerId, bool liveOnly) {
-    for (TouchRecord& r : _touches)
-        if (r.touch.fingerId == fingerId && (!liveOnly || !Finished(r.touch.phase))) return &r;
-    return nullptr;
+    auto it = _byFinger.find(fingerId);
+    if (it == _byFinger.end()) return nullptr;
+    TouchRecord& r = _touches[it->second];
+    return (!liveOnly || !Finished(r.touch.phase)) ? &r : nullptr;
 }
 
-bool InputState::AnyReportedTouch(bool liveOnly) const {
-    return std::any_of(_touches.begin(), _touches.end(),
-                       [&](const TouchRecord& r) { return !r.suppressed && (!liveOnly || !Finished(r.touch.phase)); });
+void InputState::Wait(const TouchEvent& e) {
+    _waiting.push_back(e);
+    _waitingFingers.insert(e.fingerId);
+}
+
+void InputState::Finish(TouchRecord& r, TouchPhase phase) {
+    r.touch.phase = phase;
+    --_liveTouches;
+    if (!r.suppressed) --_reportedLiveTouches;
 }
 
 void InputState::ApplyTouch(const TouchEvent& e) {
     // Once one event of a finger waits, the later ones wait behind it.
-    for (const TouchEvent& w : _waiting) {
-        if (w.fingerId == e.fingerId) {
-            _waiting.push_back(e);
-            return;
-        }
+    if (_waitingFingers.contains(e.fingerId)) {
+        _waiting.push_back(e);
+        return;
     }
     _reportedDirty = true;
     switch (e.kind) {
@@ -141,17 +164,22 @@ void InputState::ApplyTouch(const TouchEvent& e) {
             bool sameFingerEnding = FindTouch(e.fingerId, false) != nullptr;
             bool reportedEnding = !_multiTouchEnabled && AnyReportedTouch(false) && !AnyReportedTouch(true);
             if (sameFingerEnding || reportedEnding) {
-                _waiting.push_back(e);
+                Wait(e);
                 return;
             }
             TouchRecord r;
             r.touch = Touch{e.fingerId, e.position, {}, TouchPhase::Began};
             r.suppressed = !_multiTouchEnabled && AnyReportedTouch(true);
-            bool otherTouchDown = std::any_of(_touches.begin(), _touches.end(),
-                                              [](const TouchRecord& o) { return !Finished(o.touch.phase); });
+            bool otherTouchDown = _liveTouches > 0;
             bool mouseHeld = std::any_of(_mouseHeld.begin(), _mouseHeld.end(), [](bool b) { return b; });
             r.primary = !r.suppressed && !otherTouchDown && !mouseHeld;
+            _byFinger[e.fingerId] = _touches.size();
             _touches.push_back(r);
+            ++_liveTouches;
+            if (!r.suppressed) {
+                ++_reportedTouches;
+                ++_reportedLiveTouches;
+            }
             if (r.primary) {
                 // Landing somewhere is not a drag: the pointer jumps without a delta.
                 _pointerPosition = e.position;
@@ -180,10 +208,10 @@ void InputState::ApplyTouch(const TouchEvent& e) {
             TouchRecord* r = FindTouch(e.fingerId, true);
             if (!r) return;
             if (r->touch.phase == TouchPhase::Began) {
-                _waiting.push_back(e);
+                Wait(e);
                 return;
             }
-            r->touch.phase = e.kind == TouchEventKind::End ? TouchPhase::Ended : TouchPhase::Canceled;
+            Finish(*r, e.kind == TouchEventKind::End ? TouchPhase::Ended : TouchPhase::Canceled);
             if (r->primary) {
                 r->primary = false;
                 SetTouchPointer(false);
@@ -201,6 +229,8 @@ void InputState::ReleaseAll() {
     std::erase_if(_waiting, [](const TouchEvent& e) {
         return e.kind == TouchEventKind::Begin || e.kind == TouchEventKind::Move;
     });
+    _waitingFingers.clear();
+    for (const TouchEvent& e : _waiting) _waitingFingers.insert(e.fingerId);
     std::vector<int> live;
     for (const TouchRecord& r : _touches)
         if (!Finished(r.touch.phase)) live.push_back(r.touch.fingerId);

@@ -26,6 +26,8 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -125,7 +127,10 @@ private:
     void SetTouchPointer(bool held);
     void ApplyTouch(const TouchEvent& event);
     TouchRecord* FindTouch(int fingerId, bool liveOnly);
-    bool AnyReportedTouch(bool liveOnly) const;
+    bool AnyReportedTouch(bool liveOnly) const { return (liveOnly ? _reportedLiveTouches : _reportedTouches) > 0; }
+    void Wait(const TouchEvent& event);
+    void Finish(TouchRecord& record, TouchPhase phase);
+    void ReindexTouches();
     const std::vector<Touch>& reported() const;
 
     KeyFlags _keyHeld{};
@@ -144,8 +149,17 @@ private:
     bool _mousePresent = false;
     bool _pointerKnown = false;  // a position has been seen
 
-    std::vector<TouchRecord> _touches;  // in the order they began
-    std::vector<TouchEvent> _waiting;   // touch events held back for the next frame
+    // Touches are looked up by finger and counted as they change, so a frame
+    // costs time in proportion to its events, however many touches are down.
+    // A finger has at most one record: a begin waits while its previous
+    // touch is ending.
+    std::vector<TouchRecord> _touches;               // in the order they began
+    std::unordered_map<int, std::size_t> _byFinger;  // finger -> index in _touches
+    int _liveTouches = 0;                            // not ended or cancelled
+    int _reportedTouches = 0;                        // not suppressed
+    int _reportedLiveTouches = 0;
+    std::vector<TouchEvent> _waiting;         // touch events held back for the next frame
+    std::unordered_set<int> _waitingFingers;  // fingers with an event in _waiting
     bool _multiTouchEnabled = false;
     mutable std::vector<Touch> _reported;
     mutable bool _reportedDirty = false;

@@ -17,6 +17,7 @@ namespace {
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 // Long names leave room for the temporary's suffix within the 255-byte name limit.
 constexpr std::size_t MAX_TEMP_NAME_STEM = 200;
+constexpr std::string_view TEMP_MARK = ".tmp-";
 
 std::string Describe(std::string_view what, const std::string& path, int error) {
     std::string message(what);
@@ -115,14 +116,24 @@ std::optional<std::string> File::ReadAllText(const std::string& path) {
     return std::move(result.content);
 }
 
+bool File::IsTemporaryName(std::string_view name) {
+    // Exactly what WriteAllText makes: '.', the target's name (cut to
+    // MAX_TEMP_NAME_STEM bytes, never empty), TEMP_MARK and the six letters
+    // or digits mkostemp puts in place of the X's.
+    constexpr std::size_t RANDOM = 6;
+    const std::size_t fixed = 1 + TEMP_MARK.size() + RANDOM;
+    if (name.size() <= fixed || name.size() > fixed + MAX_TEMP_NAME_STEM || name[0] != '.') return false;
+    if (name.substr(name.size() - RANDOM - TEMP_MARK.size(), TEMP_MARK.size()) != TEMP_MARK) return false;
+    for (char c : name.substr(name.size() - RANDOM))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
 int File::RemoveStaleTemporaries(const std::string& folder) {
     std::error_code ec;
     int removed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        std::string name = entry.path().filename().string();
-        auto mark = name.rfind(".tmp-");
-        // The name WriteAllText makes: a dot, the file's name, ".tmp-" and six characters.
-        if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || name.size() - mark != 11) continue;
+        if (!IsTemporaryName(entry.path().filename().string())) continue;
         if (!entry.is_regular_file(ec)) continue;
         if (std::filesystem::remove(entry.path(), ec)) ++removed;
     }
@@ -138,7 +149,7 @@ IoStatus File::WriteAllText(const std::string& path, std::string_view text) {
 
     // mkostemp picks a name no one else uses, so concurrent writers never share a temporary.
     std::string tempName = ".";
-    tempName.append(name, 0, MAX_TEMP_NAME_STEM).append(".tmp-XXXXXX");
+    tempName.append(name, 0, MAX_TEMP_NAME_STEM).append(TEMP_MARK).append("XXXXXX");
     std::string tempPath = Path::Combine(folder, tempName);
     int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
     if (fd < 0) return IoStatus::Failure(Describe("Cannot write", path, errno));
@@ -193,28 +204,6 @@ IoStatus Directory::Create(const std::string& path) {
     // create_directories reports success for some paths that end in an existing file.
     if (!Exists(path)) return IoStatus::Failure("Cannot create folder '" + path + "': a file is in the way");
     return IoStatus::Ok();
-}
-
-std::string Path::Combine(std::string_view first, std::string_view second) {
-    if (first.empty()) return std::string(second);
-    if (second.empty()) return std::string(first);
-    if (second.front() == '/') return std::string(second);
-    std::string joined(first);
-    if (joined.back() != '/') joined += '/';
-    joined += second;
-    return joined;
-}
-
-std::string Path::GetDirectoryName(std::string_view path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) return {};
-    if (slash == 0) return "/";
-    return std::string(path.substr(0, slash));
-}
-
-std::string Path::GetFileName(std::string_view path) {
-    std::size_t slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/Path.hpp"
+
 namespace engine {
 
 /// The outcome of a write, delete or folder creation: ok, or what went wrong.
@@ -75,6 +77,10 @@ public:
     /// (".NAME.tmp-XXXXXX"); returns how many. Only for a folder no other
     /// process is writing to at the same time.
     static int RemoveStaleTemporaries(const std::string& folder);
+    /// Whether a file name is one WriteAllText gives its temporaries: '.',
+    /// the target's name (its first 200 bytes), ".tmp-" and six letters or
+    /// digits. A name ending in ".data" (any key of the store) never is.
+    static bool IsTemporaryName(std::string_view name);
 };
 
 class Directory {
@@ -84,23 +90,6 @@ public:
     /// Creates the folder and any missing parents. An existing folder is ok;
     /// a file in the way is a failure.
     static IoStatus Create(const std::string& path);
-};
-
-class Path {
-public:
-    /// Joins two path parts with one '/' between them. An empty part yields
-    /// the other; an absolute second part replaces the first.
-    static std::string Combine(std::string_view first, std::string_view second);
-    template <typename... Rest>
-    static std::string Combine(std::string_view first, std::string_view second, std::string_view third,
-                               const Rest&... rest) {
-        return Combine(Combine(first, second), third, rest...);
-    }
-
-    /// The part before the last '/' ("" when there is none, "/" for a file in the root).
-    static std::string GetDirectoryName(std::string_view path);
-    /// The part after the last '/'.
-    static std::string GetFileName(std::string_view path);
 };
 
 }  // namespace engine

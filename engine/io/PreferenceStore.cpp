@@ -1,5 +1,8 @@
 #include "engine/io/PreferenceStore.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,9 +16,13 @@ namespace engine {
 
 namespace {
 
-nlohmann::json ParseValues(const std::string& path, const std::string& text) {
+constexpr std::string_view KEPT_SUFFIX = ".broken";
+constexpr int MAX_KEPT_FILES = 100;
+
+nlohmann::json ParseValues(const std::string& path, const std::string& text, bool& unreadable) {
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    unreadable = parsed.is_discarded() || !parsed.is_object();
+    if (unreadable) {
         Log::Error("Preferences file '" + path + "' is not a JSON object; starting with no preferences");
         return nlohmann::json::object();
     }
@@ -29,6 +36,27 @@ nlohmann::json ParseValues(const std::string& path, const std::string& text) {
         }
     }
     return values;
+}
+
+/// Puts a copy of the file under the first free name of path.broken,
+/// path.broken-2, ... (a hard link, so an earlier kept file is never
+/// replaced). Returns the name, or "" with the reason in `error`.
+std::string KeepAside(const std::string& path, std::string& error) {
+    for (int n = 1; n <= MAX_KEPT_FILES; ++n) {
+        std::string kept = path + std::string(KEPT_SUFFIX);
+        if (n > 1) kept += "-" + std::to_string(n);
+        if (::link(path.c_str(), kept.c_str()) == 0) return kept;
+        if (errno == EEXIST) continue;
+        // No hard links here (some file systems): a copy under a free name.
+        if (File::Exists(kept)) continue;
+        ReadResult read = File::ReadAllBytes(path);
+        IoStatus copied = read.ok() ? File::WriteAllBytes(kept, read.content) : IoStatus::Failure(read.error);
+        if (copied) return kept;
+        error = copied.error();
+        return {};
+    }
+    error = "there are already " + std::to_string(MAX_KEPT_FILES) + " kept files";
+    return {};
 }
 
 }  // namespace
@@ -49,9 +77,13 @@ nlohmann::json& PreferenceStore::Values() {
     if (_loaded) return _values;
     _loaded = true;
     _values = nlohmann::json::object();
+    _keepAside = false;
     ReadResult read = File::TryReadAllText(_filePath);
     if (read.ok()) {
-        _values = ParseValues(_filePath, read.content);
+        bool unreadable = false;
+        _values = ParseValues(_filePath, read.content, unreadable);
+        // An empty file holds nothing worth keeping.
+        _keepAside = unreadable && !read.content.empty();
     } else if (read.status == ReadStatus::Failed) {
         Log::Error(read.error + "; starting with no preferences");
     }
@@ -60,6 +92,7 @@ nlohmann::json& PreferenceStore::Values() {
 
 void PreferenceStore::Reload() {
     _loaded = false;
+    _keepAside = false;
     _values = nlohmann::json::object();
 }
 
@@ -136,6 +169,21 @@ IoStatus PreferenceStore::Save() {
             Log::Error("Cannot save preferences: " + created.error());
             return created;
         }
+    }
+    if (_keepAside && File::Exists(_filePath)) {
+        // The save replaces a file we could not read: keep it for the player
+        // (or a bug report) instead of losing it. Without a kept copy the file
+        // stays as it is and the values stay in memory.
+        std::string error;
+        std::string kept = KeepAside(_filePath, error);
+        if (kept.empty()) {
+            IoStatus failed = IoStatus::Failure("Cannot keep the unreadable preferences file '" + _filePath +
+                                                "' before replacing it: " + error);
+            Log::Error("Cannot save preferences: " + failed.error());
+            return failed;
+        }
+        Log::Warning("Preferences file '" + _filePath + "' could not be read; kept it as '" + kept + "' before saving");
+        _keepAside = false;
     }
     // Invalid UTF-8 in a value becomes U+FFFD instead of failing the whole save.
     std::string text = values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -4,7 +4,9 @@
 //
 // The file is read on first use. Changes stay in memory until Save(), which
 // rewrites the whole file atomically. A file that cannot be parsed is logged as
-// an error and the store starts empty; the next Save() replaces it.
+// an error and the store starts empty; the next Save() first keeps it aside
+// as "<file>.broken" (then "<file>.broken-2", ...; an earlier kept file is
+// never replaced), logs that, then replaces it.
 // Main thread only.
 
 #include <nlohmann/json.hpp>
@@ -59,6 +61,7 @@ private:
     std::string _filePath;
     nlohmann::json _values;
     bool _loaded = false;
+    bool _keepAside = false;  // the file read was unreadable and is still there
 };
 
 }  // namespace engine

@@ -17,10 +17,10 @@
 #include "engine/assets/FieldTable.hpp"
 #include "engine/assets/References.hpp"
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/Bounds.hpp"
 #include "engine/physics/PhysicsMaterial.hpp"
 #include "engine/physics/PhysicsMath.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
-#include "engine/render/Bounds.hpp"
 
 namespace engine {
 
@@ -102,7 +102,8 @@ private:
     b2Body* _nativeBody = nullptr;
     std::vector<b2Fixture*> _fixtures;
     detail::Affine2 _toBody;
-    unsigned long long _checkedStamp = ~0ull;
+    unsigned long long _checkedStamp = ~0ull;  // PhysicsWorld::PoseStampOf when last checked
+    unsigned _checkedResidual = 0;            // the body's scale changes then
     bool _needsRebuild = false;
     bool _needsCheck = false;
     int _layer = 0;

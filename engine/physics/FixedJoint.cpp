@@ -21,12 +21,7 @@ void FixedJoint::SetFrequency(float value) {
 
 b2Joint* FixedJoint::Create(b2World& world, const Bodies& bodies) {
     b2WeldJointDef def;
-    def.bodyA = bodies.own;
-    def.bodyB = bodies.connected;
-    def.localAnchorA = bodies.ownAnchor;
-    def.localAnchorB = bodies.connectedAnchor;
-    def.referenceAngle = bodies.connected->GetAngle() - bodies.own->GetAngle();
-    def.collideConnected = enableCollision();
+    FillDefinition(def, bodies);
     if (_frequency > 0)
         b2AngularStiffness(def.stiffness, def.damping, _frequency, _dampingRatio, def.bodyA, def.bodyB);
     return world.CreateJoint(&def);

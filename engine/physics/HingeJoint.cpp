@@ -40,12 +40,7 @@ void HingeJoint::SetLimits(JointAngleLimits value) {
 b2Joint* HingeJoint::Create(b2World& world, const Bodies& bodies) {
     JointAngleLimits limits = Ordered(_limits);
     b2RevoluteJointDef def;
-    def.bodyA = bodies.own;
-    def.bodyB = bodies.connected;
-    def.localAnchorA = bodies.ownAnchor;
-    def.localAnchorB = bodies.connectedAnchor;
-    def.referenceAngle = bodies.connected->GetAngle() - bodies.own->GetAngle();
-    def.collideConnected = enableCollision();
+    FillDefinition(def, bodies);
     def.enableLimit = _useLimits;
     def.lowerAngle = limits.min * DEG2RAD;
     def.upperAngle = limits.max * DEG2RAD;

@@ -75,6 +75,20 @@ protected:
     void OnDisabled() override;
     /// Makes the Box2D joint.
     virtual b2Joint* Create(b2World& world, const Bodies& bodies) = 0;
+    /// The fields every Box2D joint definition shares: the bodies (this
+    /// object's is body A, or B when ownIsBodyB()), their anchors, the angle
+    /// between them now where the definition keeps one, and enableCollision.
+    template <typename Def>
+    void FillDefinition(Def& def, const Bodies& bodies) const {
+        const bool ownB = ownIsBodyB();
+        def.bodyA = ownB ? bodies.connected : bodies.own;
+        def.bodyB = ownB ? bodies.own : bodies.connected;
+        def.localAnchorA = ownB ? bodies.connectedAnchor : bodies.ownAnchor;
+        def.localAnchorB = ownB ? bodies.ownAnchor : bodies.connectedAnchor;
+        if constexpr (requires { def.referenceAngle; })
+            def.referenceAngle = def.bodyB->GetAngle() - def.bodyA->GetAngle();
+        def.collideConnected = _enableCollision;
+    }
     /// Pushes motor, limit and spring values to the live joint.
     virtual void ApplySettings() {}
     /// Call after a change that needs a new Box2D joint.

@@ -214,30 +214,6 @@ RaycastHit Physics::Raycast(Vector2 origin, Vector2 direction, float distance, s
     return all.empty() ? RaycastHit{} : all.front();
 }
 
-Matrix4x4 Physics::RenderMatrix(const Transform& transform) {
-    const Matrix4x4& plain = transform.localToWorldMatrix();
-    const Rigidbody* body = nullptr;
-    for (const Transform* t = &transform; t && !body; t = t->parent())
-        if (auto* rb = t->sceneObject().GetComponent<Rigidbody>()) body = rb;
-    if (!body || body->_interpolation != RigidbodyInterpolation::Interpolate || !body->_body || !body->_world)
-        return plain;
-    // Moved by code since the last sync: draw it where it was put.
-    if (body->transform().changeStamp() != body->_syncedStamp) return plain;
-    float alpha = body->_world->interpolationFactor();
-    const detail::Pose2& from = body->_previousPose;
-    const detail::Pose2& to = body->_stepPose;
-    Vector2 drawnPos = Vector2::Lerp(from.position, to.position, alpha);
-    float drawnAngle = from.angle + (to.angle - from.angle) * alpha;
-    detail::Affine2 delta = detail::Affine2::Rotation(drawnAngle, drawnPos) *
-                            detail::Affine2::Rotation(to.angle, to.position).Inverse();
-    Matrix4x4 d;
-    d.m[0] = delta.a;
-    d.m[1] = delta.b;
-    d.m[4] = delta.c;
-    d.m[5] = delta.d;
-    d.m[12] = delta.tx;
-    d.m[13] = delta.ty;
-    return d * plain;
-}
+Matrix4x4 Physics::RenderMatrix(const Transform& transform) { return transform.renderMatrix(); }
 
 }  // namespace engine

@@ -72,7 +72,7 @@ public:
 
     /// The matrix to draw the transform with this frame: its world matrix,
     /// carried along with the interpolation of the nearest body at or above
-    /// it that interpolates.
+    /// it (Transform::renderMatrix(); the body is its render pose source).
     static Matrix4x4 RenderMatrix(const Transform& transform);
 };
 

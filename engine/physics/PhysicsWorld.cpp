@@ -182,19 +182,25 @@ void PhysicsWorld::SyncTransforms() {
     Flush();
 }
 
+PhysicsWorld::ChangeStamps PhysicsWorld::CurrentStamps() {
+    return {Transform::lastChangeStamp(), SceneObject::layerChangeStamp(), PhysicsMaterial::changeCount()};
+}
+
 void PhysicsWorld::Flush() {
     if (_flushing) return;
     // Nothing flagged and no transform, layer or material changed anywhere
     // since the last full pass: every body and shape is up to date (queries
     // in a row cost nothing).
-    const ChangeStamps now{Transform::lastChangeStamp(), SceneObject::layerChangeStamp(),
-                           PhysicsMaterial::changeCount()};
+    const ChangeStamps now = CurrentStamps();
     if (!_pending && now == _flushedAt) return;
     _pending = false;
     ++_fullFlushes;
     _flushing = true;
+    // Every collider was brought up to date at the last full pass: layers
+    // and materials need a look only if one changed anywhere since.
+    const bool layers = now.layers != _flushedAt.layers, materials = now.materials != _flushedAt.materials;
     for (Rigidbody* rb : _bodies) SyncBody(*rb, false);
-    for (std::size_t i = 0; i < _colliders.size(); ++i) CheckCollider(*_colliders[i]);
+    for (std::size_t i = 0; i < _colliders.size(); ++i) CheckCollider(*_colliders[i], layers, materials);
     for (Rigidbody* rb : _bodies)
         if (rb->_massDirty) rb->ApplyMass();
     for (std::size_t i = 0; i < _joints.size(); ++i)
@@ -208,6 +214,9 @@ void PhysicsWorld::Flush() {
 void PhysicsWorld::FixedStep(float dt) {
     if (!Unlocked("stepping") || !(dt > 0)) return;
     Flush();
+    // Whether everything is as the last full pass left it; then the poses
+    // written below leave it so too (see the end of the write-back).
+    const bool clean = !_pending && _flushedAt == CurrentStamps();
 
     for (ConstantForce* f : _forces) {
         Rigidbody* rb = f->GetComponent<Rigidbody>();
@@ -261,17 +270,28 @@ void PhysicsWorld::FixedStep(float dt) {
     }
 
     if (_writeOrderDirty) SortWriteOrder();
+    _writingBack = true;
+    _parentInverses.clear();
     for (Rigidbody* rb : _writeOrder) {
         rb->_stepPose = PoseOf(*rb->_body);
         if (Driven(*rb)) WriteBack(*rb);
     }
+    _writingBack = false;
+    _parentInverses.clear();
     // Bodies that follow their transform (static or switched off) keep their
     // old stamp, so a parent carried along moves them at the next sync.
-    for (Rigidbody* rb : _writeOrder)
-        if (Driven(*rb)) rb->_syncedStamp = rb->transform().changeStamp();
-    // Writing poses moved only whole bodies: no shape moved on its body.
-    for (Collider* c : _colliders)
-        if (c->_body && !c->_needsRebuild && !c->_needsCheck) c->_checkedStamp = c->transform().changeStamp();
+    bool carried = false;
+    for (Rigidbody* rb : _writeOrder) {
+        if (Driven(*rb))
+            rb->_syncedStamp = rb->transform().changeStamp();
+        else if (rb->_body && rb->transform().changeStamp() != rb->_syncedStamp)
+            carried = true;
+    }
+    // Writing poses moved only whole bodies: no shape moved on its body (a
+    // collider's pose there depends on the local poses below the body), so
+    // unless a following body was carried along, the next sync has nothing
+    // to do until something else changes.
+    if (clean && !carried && !_pending) _flushedAt.transforms = Transform::lastChangeStamp();
 
     DeliverTriggerEvents();
     DeliverBeganContacts();
@@ -299,7 +319,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     Transform& t = rb.transform();
     const Matrix4x4& m = t.localToWorldMatrix();
     detail::Pose2 frame = detail::FrameOf(m);
-    rb._residual = detail::ResidualOf(m, frame.angle);
+    SetResidual(rb, detail::ResidualOf(m, frame.angle));
 
     b2BodyDef def;
     def.type = detail::ToB2(rb._bodyType);
@@ -366,7 +386,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb, bool force) {
     rb._syncedStamp = stamp;
     const Matrix4x4& m = t.localToWorldMatrix();
     detail::Pose2 frame = detail::FrameOf(m);
-    rb._residual = detail::ResidualOf(m, frame.angle);
+    SetResidual(rb, detail::ResidualOf(m, frame.angle));
 
     b2Body* b = rb._body;
     // Keep the body's own winding: joint angles are measured from it.
@@ -378,32 +398,78 @@ void PhysicsWorld::SyncBody(Rigidbody& rb, bool force) {
     rb._previousPose = rb._stepPose = PoseOf(*b);
 }
 
+const Matrix4x4& PhysicsWorld::InverseOf(const Transform& parent) {
+    // Bodies of one vehicle share a parent: one inverse per parent and pose.
+    const unsigned long long stamp = parent.changeStamp();
+    for (ParentInverse& e : _parentInverses)
+        if (e.parent == &parent) {
+            if (e.stamp != stamp) {
+                e.stamp = stamp;
+                e.inverse = parent.worldToLocalMatrix();
+            }
+            return e.inverse;
+        }
+    _parentInverses.push_back({&parent, stamp, parent.worldToLocalMatrix()});
+    return _parentInverses.back().inverse;
+}
+
 void PhysicsWorld::WriteBack(Rigidbody& rb) {
     const b2Body& b = *rb._body;
     Transform& t = rb.transform();
     b2Vec2 p = b.GetPosition();
     float angle = b.GetAngle();
-    float z = t.position().z;
+    const Vector3 oldPos = t.localPosition();
     Vector3 localPos;
     float localAngle;
     if (Transform* parent = t.parent()) {
-        Matrix4x4 inverse = parent->worldToLocalMatrix();
-        localPos = inverse.MultiplyPoint({p.x, p.y, z});
-        Vector3 dir = inverse.MultiplyVector({std::cos(angle), std::sin(angle), 0});
+        const Matrix4x4& pm = parent->localToWorldMatrix();
+        // The world z as the world matrix has it, without building that.
+        float z = 0;
+        z += pm.m[2] * oldPos.x;
+        z += pm.m[6] * oldPos.y;
+        z += pm.m[10] * oldPos.z;
+        z += pm.m[14] * 1.0f;
+        Matrix4x4 direct;
+        const Matrix4x4* inverse = &direct;
+        if (_writingBack)
+            inverse = &InverseOf(*parent);
+        else
+            direct = parent->worldToLocalMatrix();
+        localPos = inverse->MultiplyPoint({p.x, p.y, z});
+        // The body's rotation holds the cosine and sine of its angle.
+        const b2Rot& r = b.GetTransform().q;
+        Vector3 dir = inverse->MultiplyVector({r.c, r.s, 0});
         localAngle = std::atan2(dir.y, dir.x) * RAD2DEG;
     } else {
-        localPos = {p.x, p.y, z};
+        localPos = {p.x, p.y, oldPos.z};
         localAngle = angle * RAD2DEG;
     }
     if (t.localScale().x < 0) localAngle += 180.0f;
+    const Quaternion q = t.localRotation();
+    if (q.x == 0 && q.y == 0) {
+        // Turned about z only (bodies nearly always are): no tilts to keep,
+        // and the Euler round trip is only needed to see if it moved.
+        if (localPos == oldPos && std::fabs(NormalizeAngle180(localAngle - t.localEulerAngles().z)) < 1e-6f) return;
+        t.SetLocalPositionAndRotation(localPos, Quaternion::AngleAxis(localAngle, {0, 0, 1}));
+        return;
+    }
     Vector3 euler = t.localEulerAngles();
     // Tilts about x and y are kept; rounding noise in them is not.
     if (std::fabs(NormalizeAngle180(euler.x)) < 1e-3f) euler.x = 0;
     if (std::fabs(NormalizeAngle180(euler.y)) < 1e-3f) euler.y = 0;
-    Vector3 oldPos = t.localPosition();
     float oldAngle = euler.z;
     if (localPos == oldPos && std::fabs(NormalizeAngle180(localAngle - oldAngle)) < 1e-6f) return;
     t.SetLocalPositionAndRotation(localPos, Quaternion::Euler(euler.x, euler.y, localAngle));
+}
+
+void PhysicsWorld::SetResidual(Rigidbody& rb, const detail::Affine2& residual) {
+    const detail::Affine2& old = rb._residual;
+    if (old.a == residual.a && old.b == residual.b && old.c == residual.c && old.d == residual.d &&
+        old.tx == residual.tx && old.ty == residual.ty)
+        return;
+    rb._residual = residual;
+    // Shapes on the body are in its scaled space: they are checked again.
+    ++rb._residualChanges;
 }
 
 void PhysicsWorld::SortWriteOrder() {
@@ -466,6 +532,24 @@ Rigidbody* PhysicsWorld::FindBodyFor(const Collider& c) const {
     return nullptr;
 }
 
+unsigned long long PhysicsWorld::PoseStampOf(const Collider& c) const {
+    if (!c._body) return c.transform().changeStamp();
+    // On a body: only the local poses below the body (and the body's own
+    // scale, counted apart) decide where the shapes are on it.
+    unsigned long long stamp = 0;
+    const Transform* stop = &c._body->transform();
+    for (const Transform* t = &c.transform(); t && t != stop; t = t->parent())
+        stamp = std::max(stamp, t->localChangeStamp());
+    return stamp;
+}
+
+bool PhysicsWorld::PoseMayHaveChanged(Collider& c) const {
+    const unsigned long long stamp = PoseStampOf(c);
+    const bool changed = stamp != c._checkedStamp || (c._body && c._body->_residualChanges != c._checkedResidual);
+    c._checkedStamp = stamp;
+    return changed;
+}
+
 detail::Affine2 PhysicsWorld::ToBodySpace(const Collider& c, const Rigidbody* body) const {
     if (!body) return detail::Affine2::FromMatrix(c.transform().localToWorldMatrix());
     // Local poses from the body down: exact wherever the body is in the world.
@@ -479,10 +563,15 @@ namespace {
 
 class FixtureSink final : public ShapeSink {
 public:
-    FixtureSink(b2Body& body, b2FixtureDef def) : _body(body), _def(def) {}
+    // Box2D recomputes the body's mass for every fixture made with a
+    // density; the density is set afterwards, and the mass put back once
+    // when the sync ends.
+    FixtureSink(b2Body& body, b2FixtureDef def) : _body(body), _def(def), _density(def.density) { _def.density = 0; }
     void Add(const b2Shape& shape) override {
         _def.shape = &shape;
-        fixtures.push_back(_body.CreateFixture(&_def));
+        b2Fixture* f = _body.CreateFixture(&_def);
+        f->SetDensity(_density);
+        fixtures.push_back(f);
     }
     void Reject(const std::string& reason) override {
         if (error.empty()) error = reason;
@@ -493,6 +582,7 @@ public:
 private:
     b2Body& _body;
     b2FixtureDef _def;
+    float _density;
 };
 
 }  // namespace
@@ -504,7 +594,8 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
     c._body = body;
     c._nativeBody = body ? body->_body : _ground;
     c._toBody = ToBodySpace(c, body);
-    c._checkedStamp = c.transform().changeStamp();
+    c._checkedStamp = PoseStampOf(c);
+    c._checkedResidual = body ? body->_residualChanges : 0;
     c._layer = c.sceneObject().layer();
     c._needsRebuild = c._needsCheck = false;
     c._materialVersion = c._material ? c._material->version() : 0;
@@ -530,17 +621,18 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
     if (body) body->_massDirty = _pending = true;
 }
 
-void PhysicsWorld::CheckCollider(Collider& c) {
+void PhysicsWorld::CheckCollider(Collider& c, bool layers, bool materials) {
     if (c._needsRebuild) {
         RebuildCollider(c);
         return;
     }
-    int layer = c.sceneObject().layer();
-    if (layer != c._layer) {
-        c._layer = layer;
-        Refilter(c);
+    if (layers) {
+        int layer = c.sceneObject().layer();
+        if (layer != c._layer) {
+            c._layer = layer;
+            Refilter(c);
+        }
     }
-    unsigned long long stamp = c.transform().changeStamp();
     if (c._needsCheck) {
         c._needsCheck = false;
         Rigidbody* body = FindBodyFor(c);
@@ -548,11 +640,12 @@ void PhysicsWorld::CheckCollider(Collider& c) {
             RebuildCollider(c);
             return;
         }
-    } else if (stamp == c._checkedStamp) {
-        RefreshMaterial(c);
+        c._checkedStamp = PoseStampOf(c);
+    } else if (!PoseMayHaveChanged(c)) {
+        if (materials) RefreshMaterial(c);
         return;
     }
-    c._checkedStamp = stamp;
+    c._checkedResidual = c._body ? c._body->_residualChanges : 0;
     if (!ToBodySpace(c, c._body).NearlyEquals(c._toBody, RELATIVE_EPSILON)) {
         RebuildCollider(c);
         return;

@@ -120,6 +120,9 @@ private:
     void RemoveBody(Rigidbody& body);
     void SyncBody(Rigidbody& body, bool force);
     void WriteBack(Rigidbody& body);
+    /// The parent's world-to-local matrix, kept through one write-back pass.
+    const Matrix4x4& InverseOf(const Transform& parent);
+    void SetResidual(Rigidbody& body, const detail::Affine2& residual);
     void SortWriteOrder();
     /// Colliders at or below the object whose nearest body may have changed.
     void RecheckCollidersBelow(Transform& root);
@@ -130,9 +133,15 @@ private:
     void RemoveCollider(Collider& collider);
     void RebuildCollider(Collider& collider);
     void DestroyFixtures(Collider& collider);
-    void CheckCollider(Collider& collider);
+    /// layers / materials: whether any layer or material changed since the
+    /// last full pass.
+    void CheckCollider(Collider& collider, bool layers = true, bool materials = true);
     Rigidbody* FindBodyFor(const Collider& collider) const;
     detail::Affine2 ToBodySpace(const Collider& collider, const Rigidbody* body) const;
+    /// Changes when the collider's pose in its body's space may have changed.
+    unsigned long long PoseStampOf(const Collider& collider) const;
+    /// Compares (and records) the pose stamp and the body's scale changes.
+    bool PoseMayHaveChanged(Collider& collider) const;
     void RefreshMaterial(Collider& collider);
     /// After a layer or matrix change: contacts are filtered again.
     void Refilter(Collider& collider);
@@ -150,6 +159,8 @@ private:
 
     /// Everything SyncTransforms does.
     void Flush();
+    struct ChangeStamps;
+    static ChangeStamps CurrentStamps();
 
     // Trigger bookkeeping.
     void ContactChanged(b2Fixture* a, b2Fixture* b, bool began);
@@ -174,6 +185,13 @@ private:
         unsigned long long transforms = ~0ull, layers = ~0ull, materials = ~0ull;
         bool operator==(const ChangeStamps&) const = default;
     };
+    struct ParentInverse {
+        const Transform* parent;
+        unsigned long long stamp;
+        Matrix4x4 inverse;
+    };
+    std::vector<ParentInverse> _parentInverses;  // during a write-back pass only
+    bool _writingBack = false;
     ChangeStamps _flushedAt;  // as they were at the last full pass
     std::uint64_t _fullFlushes = 0;
 

@@ -26,9 +26,13 @@ Rigidbody::~Rigidbody() {
     if (_world) _world->RemoveBody(*this);
 }
 
-void Rigidbody::OnEnabled() { PhysicsWorld::Get().AddBody(*this); }
+void Rigidbody::OnEnabled() {
+    if (!transform().renderPoseSource()) transform().SetRenderPoseSource(this);
+    PhysicsWorld::Get().AddBody(*this);
+}
 
 void Rigidbody::OnDisabled() {
+    if (transform().renderPoseSource() == this) transform().SetRenderPoseSource(nullptr);
     if (_world) _world->RemoveBody(*this);
 }
 
@@ -88,7 +92,16 @@ void Rigidbody::SetMass(float value) {
         return;
     }
     _mass = std::clamp(value, MIN_MASS, MAX_MASS);
-    if (!_useAutoMass) ApplyMass();
+    if (_useAutoMass || !_body) return;
+    // Put on the body once, at the next sync or read (assembly adds mass
+    // block by block).
+    _massDirty = true;
+    _world->_pending = true;
+}
+
+b2Body* Rigidbody::nativeBody() const {
+    if (_massDirty && _body && !_body->GetWorld()->IsLocked()) const_cast<Rigidbody*>(this)->ApplyMass();
+    return _body;
 }
 
 void Rigidbody::SetUseAutoMass(bool value) {
@@ -329,6 +342,24 @@ Vector2 Rigidbody::interpolatedPosition() const {
 float Rigidbody::interpolatedRotation() const {
     if (!_body || _interpolation == RigidbodyInterpolation::None) return rotation();
     return (_previousPose.angle + (_stepPose.angle - _previousPose.angle) * Alpha()) * RAD2DEG;
+}
+
+bool Rigidbody::DrawnOffset(Matrix4x4& offset) const {
+    if (_interpolation != RigidbodyInterpolation::Interpolate || !_body || !_world) return false;
+    // Moved by code since the last sync: drawn where it was put.
+    if (transform().changeStamp() != _syncedStamp) return false;
+    float alpha = _world->interpolationFactor();
+    Vector2 drawnPos = Vector2::Lerp(_previousPose.position, _stepPose.position, alpha);
+    float drawnAngle = _previousPose.angle + (_stepPose.angle - _previousPose.angle) * alpha;
+    detail::Affine2 delta = detail::Affine2::Rotation(drawnAngle, drawnPos) *
+                            detail::Affine2::Rotation(_stepPose.angle, _stepPose.position).Inverse();
+    offset.m[0] = delta.a;
+    offset.m[1] = delta.b;
+    offset.m[4] = delta.c;
+    offset.m[5] = delta.d;
+    offset.m[12] = delta.tx;
+    offset.m[13] = delta.ty;
+    return true;
 }
 
 std::vector<Collider*> Rigidbody::GetAttachedColliders() const {

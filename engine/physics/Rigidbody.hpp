@@ -12,8 +12,9 @@
 //
 // Interpolation: the transform always holds the pose of the last step.
 // A body with interpolation on is drawn between its last two step poses;
-// renderers get that pose from Physics::RenderMatrix (or from
-// interpolatedPosition / interpolatedRotation).
+// the body is the render pose source of its transform, so renderers get
+// that pose from Transform::renderMatrix() (or from interpolatedPosition /
+// interpolatedRotation).
 
 #include <optional>
 #include <string_view>
@@ -33,7 +34,7 @@ class Physics;
 class Collider;
 class Joint;
 
-class Rigidbody final : public Component {
+class Rigidbody final : public Component, private RenderPoseSource {
 public:
     static constexpr float MIN_MASS = 0.0001f;
     static constexpr float MAX_MASS = 1000000.0f;
@@ -119,8 +120,9 @@ public:
     /// Colliders whose shapes are on this body now.
     std::vector<Collider*> GetAttachedColliders() const;
     int attachedColliderCount() const;
-    /// The Box2D body while the component is active (nullptr otherwise).
-    b2Body* nativeBody() const { return _body; }
+    /// The Box2D body while the component is active (nullptr otherwise),
+    /// with a mass set since the last sync put on it.
+    b2Body* nativeBody() const;
 
     static void DescribeFields(FieldTable<Rigidbody>& fields);
 
@@ -137,6 +139,7 @@ private:
 
     void ApplyMass();
     void ApplyBodySettings();
+    bool DrawnOffset(Matrix4x4& offset) const override;
     float Alpha() const;
 
     // Authored fields.
@@ -158,6 +161,7 @@ private:
     Vector2 _velocity{};           // kept while there is no body
     float _angularVelocity = 0;    // degrees per second, likewise
     detail::Affine2 _residual;     // scale and mirroring of the transform, in body space
+    unsigned _residualChanges = 0;
     unsigned long long _syncedStamp = ~0ull;
     std::optional<Vector2> _moveTarget;
     std::optional<float> _moveAngle;  // radians

@@ -49,13 +49,8 @@ b2Joint* SliderJoint::Create(b2World& world, const Bodies& bodies) {
     b2Vec2 localAxis = detail::ToB2(axis);
     if (localAxis.Normalize() < 1e-6f) localAxis.Set(1, 0);
     b2PrismaticJointDef def;
-    def.bodyA = bodies.own;
-    def.bodyB = bodies.connected;
-    def.localAnchorA = bodies.ownAnchor;
-    def.localAnchorB = bodies.connectedAnchor;
+    FillDefinition(def, bodies);
     def.localAxisA = localAxis;
-    def.referenceAngle = bodies.connected->GetAngle() - bodies.own->GetAngle();
-    def.collideConnected = enableCollision();
     def.enableLimit = _useLimits;
     def.lowerTranslation = limits.min;
     def.upperTranslation = limits.max;

@@ -37,12 +37,8 @@ b2Joint* WheelJoint::Create(b2World& world, const Bodies& bodies) {
     b2Vec2 axis = detail::ToB2(bodies.connectedToBody.ApplyVector({std::cos(a), std::sin(a)}));
     if (axis.Normalize() < 1e-6f) axis.Set(0, 1);
     b2WheelJointDef def;
-    def.bodyA = bodies.connected;
-    def.bodyB = bodies.own;
-    def.localAnchorA = bodies.connectedAnchor;
-    def.localAnchorB = bodies.ownAnchor;
+    FillDefinition(def, bodies);
     def.localAxisA = axis;
-    def.collideConnected = enableCollision();
     def.enableMotor = _useMotor;
     def.motorSpeed = -_motor.motorSpeed * DEG2RAD;
     def.maxMotorTorque = std::max(0.0f, _motor.maxMotorTorque);

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Application.hpp"
-#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/events/EventSystem.hpp"
 
 namespace engine {
 

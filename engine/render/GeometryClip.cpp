@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -235,24 +236,30 @@ Uint8 Modulate(Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255
 
 }  // namespace
 
-int RenderSpriteClipped(SDL_Renderer* renderer, SDL_Texture* texture, SDL_Surface* pixels,
-                        std::span<const SDL_Vertex, 4> vertices) {
-    static constexpr int INDICES[6] = {0, 1, 2, 0, 2, 3};
-    const GeometryClipRect clip = RenderTargetRect(renderer);
-    if (clip.right <= clip.left || clip.bottom <= clip.top) return 1;
-    bool inside = std::all_of(vertices.begin(), vertices.end(), [&](const SDL_Vertex& v) { return Inside(v, clip); });
-    if (inside || !pixels || !IsSoftwareRenderer(renderer) || pixels->w <= 0 || pixels->h <= 0)
-        return RenderGeometryClipped(renderer, texture, vertices, INDICES);
+namespace {
 
-    // The texel grid on the screen: texel (x, y) starts at origin + x * across + y * down.
-    const float w = static_cast<float>(pixels->w), h = static_cast<float>(pixels->h);
-    const SDL_FPoint origin = vertices[1].position;
-    const SDL_FPoint across{(vertices[2].position.x - origin.x) / w, (vertices[2].position.y - origin.y) / w};
-    const SDL_FPoint down{(vertices[0].position.x - origin.x) / h, (vertices[0].position.y - origin.y) / h};
+/// The texel grid of a sprite on the screen and the texels of it that
+/// reach into the target, when it is to be drawn as texel runs.
+struct TexelRuns {
+    SDL_FPoint origin{}, across{}, down{};  // texel (x, y) starts at origin + x * across + y * down
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+std::optional<TexelRuns> PlanRuns(SDL_Renderer* renderer, int rasterW, int rasterH,
+                                  std::span<const SDL_Vertex, 4> vertices, const GeometryClipRect& clip) {
+    bool inside = std::all_of(vertices.begin(), vertices.end(), [&](const SDL_Vertex& v) { return Inside(v, clip); });
+    if (inside || rasterW <= 0 || rasterH <= 0 || !IsSoftwareRenderer(renderer)) return std::nullopt;
+    TexelRuns runs;
+    const float w = static_cast<float>(rasterW), h = static_cast<float>(rasterH);
+    runs.origin = vertices[1].position;
+    const SDL_FPoint origin = runs.origin;
+    runs.across = {(vertices[2].position.x - origin.x) / w, (vertices[2].position.y - origin.y) / w};
+    runs.down = {(vertices[0].position.x - origin.x) / h, (vertices[0].position.y - origin.y) / h};
+    const SDL_FPoint across = runs.across, down = runs.down;
     const float texel = std::max(std::hypot(across.x, across.y), std::hypot(down.x, down.y));
     const float det = across.x * down.y - across.y * down.x;
-    if (!std::isfinite(texel) || !std::isfinite(det) || texel < MAGNIFIED || std::abs(det) < 1e-12f)
-        return RenderGeometryClipped(renderer, texture, vertices, INDICES);
+    if (!std::isfinite(texel) || !std::isfinite(det) || texel < MAGNIFIED || std::abs(det) < 1e-12f) return std::nullopt;
 
     // The whole texels that reach into the target.
     float minX = w, maxX = 0, minY = h, maxY = 0;
@@ -263,18 +270,37 @@ int RenderSpriteClipped(SDL_Renderer* renderer, SDL_Texture* texture, SDL_Surfac
         minX = std::min(minX, tx), maxX = std::max(maxX, tx);
         minY = std::min(minY, ty), maxY = std::max(maxY, ty);
     }
-    const int x0 = static_cast<int>(std::clamp(std::floor(minX), 0.0f, w));
-    const int x1 = static_cast<int>(std::clamp(std::ceil(maxX), 0.0f, w));
-    const int y0 = static_cast<int>(std::clamp(std::floor(minY), 0.0f, h));
-    const int y1 = static_cast<int>(std::clamp(std::ceil(maxY), 0.0f, h));
-    if (x0 >= x1 || y0 >= y1) return 1;
+    runs.x0 = static_cast<int>(std::clamp(std::floor(minX), 0.0f, w));
+    runs.x1 = static_cast<int>(std::clamp(std::ceil(maxX), 0.0f, w));
+    runs.y0 = static_cast<int>(std::clamp(std::floor(minY), 0.0f, h));
+    runs.y1 = static_cast<int>(std::clamp(std::ceil(maxY), 0.0f, h));
+    if (!runs.empty() && static_cast<long>(runs.x1 - runs.x0) * (runs.y1 - runs.y0) > MOST_TEXEL_RUNS) return std::nullopt;
+    return runs;
+}
+
+}  // namespace
+
+bool SpriteDrawnAsRuns(SDL_Renderer* renderer, int rasterW, int rasterH, std::span<const SDL_Vertex, 4> vertices) {
+    const GeometryClipRect clip = RenderTargetRect(renderer);
+    if (clip.right <= clip.left || clip.bottom <= clip.top) return false;
+    return PlanRuns(renderer, rasterW, rasterH, vertices, clip).has_value();
+}
+
+int RenderSpriteClipped(SDL_Renderer* renderer, SDL_Texture* texture, SDL_Surface* pixels,
+                        std::span<const SDL_Vertex, 4> vertices) {
+    static constexpr int INDICES[6] = {0, 1, 2, 0, 2, 3};
+    const GeometryClipRect clip = RenderTargetRect(renderer);
+    if (clip.right <= clip.left || clip.bottom <= clip.top) return 1;
+    std::optional<TexelRuns> plan;
+    if (pixels) plan = PlanRuns(renderer, pixels->w, pixels->h, vertices, clip);
+    if (!plan) return texture ? RenderGeometryClipped(renderer, texture, vertices, INDICES) : 1;
+    if (plan->empty()) return 1;
+    const SDL_FPoint origin = plan->origin, across = plan->across, down = plan->down;
+    const int x0 = plan->x0, x1 = plan->x1, y0 = plan->y0, y1 = plan->y1;
     auto at = [&](float tx, float ty) {
         return SDL_FPoint{origin.x + across.x * tx + down.x * ty, origin.y + across.y * tx + down.y * ty};
     };
     const SDL_Color tint = vertices[0].color;
-
-    if (static_cast<long>(x1 - x0) * (y1 - y0) > MOST_TEXEL_RUNS)
-        return RenderGeometryClipped(renderer, texture, vertices, INDICES);
 
     // Flat-coloured runs of equal texels, row by row.
     SDL_Surface* rgba = pixels->format->BytesPerPixel == 4

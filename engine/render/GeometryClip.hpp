@@ -65,8 +65,13 @@ namespace engine {
 /// magnified image by up to a texel. There a sprite magnified past two
 /// pixels per texel is drawn as flat-coloured runs of its visible texels
 /// (nearest sampling, as that renderer samples anyway). Otherwise, and on
-/// other renderers, as RenderGeometryClipped; same results.
+/// other renderers, as RenderGeometryClipped; same results. `texture` may
+/// be null when SpriteDrawnAsRuns says runs, `pixels` when it says not.
 int RenderSpriteClipped(SDL_Renderer* renderer, SDL_Texture* texture, SDL_Surface* pixels,
                         std::span<const SDL_Vertex, 4> vertices);
+/// Whether RenderSpriteClipped draws a sprite whose pixels are this size as
+/// texel runs (then it needs the pixels and no texture; otherwise the
+/// texture and no pixels).
+bool SpriteDrawnAsRuns(SDL_Renderer* renderer, int rasterW, int rasterH, std::span<const SDL_Vertex, 4> vertices);
 
 }  // namespace engine

@@ -4,8 +4,18 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <system_error>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/core/Application.hpp"
 #include "engine/core/Event.hpp"
@@ -15,6 +25,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/FollowCamera.hpp"
 #include "engine/render/GeometryClip.hpp"
+#include "engine/render/Sprite.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/TextureCache.hpp"
 
@@ -23,6 +34,79 @@ namespace engine {
 namespace {
 
 SDL_Color ToSdl(Color c) { return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)}; }
+
+/// A growing memory buffer as an SDL stream, for encoding a PNG.
+struct MemoryStream {
+    std::vector<unsigned char>* bytes;
+    std::size_t at = 0;
+};
+
+Sint64 MemorySize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<MemoryStream*>(rw->hidden.unknown.data1)->bytes->size());
+}
+Sint64 MemorySeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto* m = static_cast<MemoryStream*>(rw->hidden.unknown.data1);
+    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(m->at)
+                                                                    : static_cast<Sint64>(m->bytes->size());
+    if (base + offset < 0) return SDL_SetError("seek before the start");
+    m->at = static_cast<std::size_t>(base + offset);
+    return static_cast<Sint64>(m->at);
+}
+size_t MemoryRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t MemoryWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* m = static_cast<MemoryStream*>(rw->hidden.unknown.data1);
+    std::size_t n = size * count;
+    if (m->bytes->size() < m->at + n) m->bytes->resize(m->at + n);
+    if (n > 0) std::memcpy(m->bytes->data() + m->at, data, n);
+    m->at += n;
+    return count;
+}
+int MemoryClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+bool EncodePng(SDL_Surface* picture, std::vector<unsigned char>& png, std::string& error) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        error = SDL_GetError();
+        return false;
+    }
+    MemoryStream stream{&png};
+    rw->size = MemorySize;
+    rw->seek = MemorySeek;
+    rw->read = MemoryRead;
+    rw->write = MemoryWrite;
+    rw->close = MemoryClose;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &stream;
+    if (IMG_SavePNG_RW(picture, rw, 1) != 0) {
+        error = IMG_GetError();
+        return false;
+    }
+    if (png.empty()) {
+        error = "the encoder wrote nothing";
+        return false;
+    }
+    return true;
+}
+
+/// Writes the bytes over the file; empty on success, else what went wrong.
+/// A partly written regular file is removed rather than left torn.
+std::string WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    auto reason = [] { return errno != 0 ? std::string(std::strerror(errno)) : std::string("the write failed"); };
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return reason();
+    std::string error;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0) error = reason();
+    if (std::fclose(f) != 0 && error.empty()) error = reason();
+    if (!error.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+    }
+    return error;
+}
 
 struct DrawItem {
     int order;
@@ -34,6 +118,13 @@ struct DrawItem {
 }  // namespace
 
 RenderSystem::RenderSystem(SDL_Renderer* window) : _window(window) {
+#ifdef __GLIBC__
+    // Rasters are megabytes each and come and go with what is drawn. glibc
+    // raises its mmap threshold after the first such block is freed, and
+    // later ones then fragment the heap, which keeps their memory; a fixed
+    // threshold keeps every raster in its own mapping, returned when freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     if (_window) _windowTextures = std::make_unique<TextureCache>(_window);
 }
 
@@ -93,7 +184,11 @@ void RenderSystem::Render() {
 
     if (isHeadless()) {
         if (due.empty()) return;
-        if (!EnsureOffscreen()) return;
+        if (!EnsureOffscreen()) {
+            for (const std::string& path : due)
+                ScreenshotFailed("cannot take the screenshot \"" + path + "\": no off-screen renderer");
+            return;
+        }
         Draw(_offscreen, *_offscreenTextures, _offscreenSurface->w, _offscreenSurface->h);
         SaveScreenshots(due, _offscreenSurface);
         return;
@@ -109,9 +204,12 @@ void RenderSystem::Render() {
         SDL_RenderSetScale(_window, 1.0f, 1.0f);
         SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!picture) {
-            Log::Error(std::string("RenderSystem: cannot make a screenshot surface: ") + SDL_GetError());
+            for (const std::string& path : due)
+                ScreenshotFailed("cannot take the screenshot \"" + path + "\": no surface: " + SDL_GetError());
         } else if (SDL_RenderReadPixels(_window, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels, picture->pitch) != 0) {
-            Log::Error(std::string("RenderSystem: cannot read the window's pixels: ") + SDL_GetError());
+            for (const std::string& path : due)
+                ScreenshotFailed("cannot take the screenshot \"" + path + "\": cannot read the window's pixels: " +
+                                 SDL_GetError());
         } else {
             SaveScreenshots(due, picture);
         }
@@ -121,13 +219,28 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::SaveScreenshots(const std::vector<std::string>& paths, SDL_Surface* picture) {
+    // Encoded in memory and written with every result checked: SDL_image
+    // does not look at the result of closing the file, so a full disk
+    // would pass for a written screenshot.
+    std::vector<unsigned char> png;
+    std::string encodeError;
+    if (!EncodePng(picture, png, encodeError)) {
+        for (const std::string& path : paths)
+            ScreenshotFailed("cannot encode the screenshot \"" + path + "\": " + encodeError);
+        return;
+    }
     for (const std::string& path : paths) {
-        if (IMG_SavePNG(picture, path.c_str()) != 0)
-            Log::Error("RenderSystem: cannot write the screenshot \"" + path + "\": " + IMG_GetError());
+        if (std::string error = WriteWholeFile(path, png); !error.empty())
+            ScreenshotFailed("cannot write the screenshot \"" + path + "\": " + error);
         else
             Log::Debug("RenderSystem: wrote the screenshot \"" + path + "\" (frame " +
                        std::to_string(Time::frameCount()) + ")");
     }
+}
+
+void RenderSystem::ScreenshotFailed(const std::string& error) {
+    Log::Error("RenderSystem: " + error);
+    _screenshotErrors.push_back(error);
 }
 
 bool RenderSystem::EnsureOffscreen() {
@@ -161,6 +274,12 @@ SDL_Surface* RenderSystem::CaptureFrame() {
 void RenderSystem::Draw(SDL_Renderer* renderer, TextureCache& textures, int outputWidth, int outputHeight) {
     _drawing = renderer;
     _drawingTextures = &textures;
+    // Rasters and textures not drawn for a while go before this frame's are made.
+    std::uint64_t frame = Time::frameCount();
+    Sprite::BeginFrame(frame);
+    if (_windowTextures) _windowTextures->BeginFrame(frame);
+    if (_offscreenTextures) _offscreenTextures->BeginFrame(frame);
+    textures.SetRasterLimit(TextureCache::RasterLimitFor(outputWidth, outputHeight));
     auto screenW = static_cast<float>(Application::screenWidth());
     auto screenH = static_cast<float>(Application::screenHeight());
     float sx = static_cast<float>(outputWidth) / screenW, sy = static_cast<float>(outputHeight) / screenH;
@@ -195,6 +314,7 @@ void RenderSystem::Draw(SDL_Renderer* renderer, TextureCache& textures, int outp
     }
     _drawing = nullptr;
     _drawingTextures = nullptr;
+    if (std::getenv("RC_DEBUG")) { long pages = 0, res = 0; if (FILE* f = std::fopen("/proc/self/statm", "r")) { if (std::fscanf(f, "%ld %ld", &pages, &res) != 2) res = 0; std::fclose(f); } std::fprintf(stderr, "RCDEBUG frame %llu rasters %zu %zu bytes; textures %zu %zu bytes; limit %d rss %ld kB\n", (unsigned long long)Time::frameCount(), Sprite::cachedRasterCount(), Sprite::cachedRasterBytes(), textures.size(), textures.bytes(), textures.rasterLimit(), res * 4); }
 }
 
 void RenderSystem::DrawSprites(const Camera& camera, SDL_Renderer* renderer, TextureCache& textures) {
@@ -246,9 +366,6 @@ void RenderSystem::DrawSprites(const Camera& camera, SDL_Renderer* renderer, Tex
         float across = Vector2::Distance(screen[0], screen[3]) / std::max(sprite.width(), 1e-6f);
         float up = Vector2::Distance(screen[0], screen[1]) / std::max(sprite.height(), 1e-6f);
         int level = sprite.LevelFor(std::max(across, up) * _outputScale);
-        SDL_Texture* texture = textures.Get(sprite, level);
-        if (!texture) continue;
-
         SDL_Color tint = ToSdl(r.color());
         SDL_Vertex vertices[4];
         for (int i = 0; i < 4; ++i) {
@@ -256,7 +373,21 @@ void RenderSystem::DrawSprites(const Camera& camera, SDL_Renderer* renderer, Tex
             vertices[i].color = tint;
             vertices[i].tex_coord = {U[i], V[i]};
         }
-        if (RenderSpriteClipped(renderer, texture, sprite.Pixels(level), vertices) == 0) ++_spritesDrawn;
+        // A sprite is drawn from its texture, or on the software renderer
+        // when cut and magnified from its pixels alone (RenderSpriteClipped);
+        // never both, so a frame holds one copy of each raster.
+        int maxSide = textures.rasterLimit();
+        auto [rasterW, rasterH] = sprite.RasterSize(level, maxSide);
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;
+        if (textures.isSoftware() && SpriteDrawnAsRuns(renderer, rasterW, rasterH, vertices)) {
+            pixels = sprite.Pixels(level, maxSide);
+            if (!pixels) continue;
+        } else {
+            texture = textures.Get(sprite, level);
+            if (!texture) continue;
+        }
+        if (RenderSpriteClipped(renderer, texture, pixels, vertices) == 0) ++_spritesDrawn;
     }
 }
 

@@ -57,6 +57,8 @@ public:
     void ScheduleScreenshot(std::uint64_t frame, std::string path);
     /// Screenshots not taken yet.
     std::size_t pendingScreenshotCount() const { return _screenshots.size(); }
+    /// One line per screenshot that could not be taken or written (also logged as errors).
+    const std::vector<std::string>& screenshotErrors() const { return _screenshotErrors; }
 
     /// Adds a drawer called after the sprites; lower orders first, equal
     /// orders in the order added. A drawer that throws is logged.
@@ -97,6 +99,7 @@ private:
     /// The off-screen renderer at the current screen size, made on demand.
     bool EnsureOffscreen();
     void SaveScreenshots(const std::vector<std::string>& paths, SDL_Surface* picture);
+    void ScreenshotFailed(const std::string& error);
 
     struct Overlay {
         OverlayId id;
@@ -117,6 +120,7 @@ private:
     std::vector<Overlay> _overlays;  // kept sorted
     OverlayId _nextOverlayId = 1;
     std::vector<Screenshot> _screenshots;
+    std::vector<std::string> _screenshotErrors;
 
     SDL_Renderer* _drawing = nullptr;
     TextureCache* _drawingTextures = nullptr;

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/assets/References.hpp"
 #include "engine/core/Log.hpp"
@@ -17,6 +19,13 @@ namespace engine {
 namespace {
 
 std::uint64_t g_nextSpriteId = 1;
+// The frame drawn now, for Sprite::BeginFrame's ages.
+std::uint64_t g_frame = 0;
+// Sprites that hold decoded pixels (drawing is single-threaded).
+std::unordered_set<Sprite*>& WithPixels() {
+    static std::unordered_set<Sprite*> sprites;
+    return sprites;
+}
 
 struct SpriteCache {
     std::unordered_map<std::string, std::shared_ptr<Sprite>> byFile;
@@ -31,11 +40,64 @@ bool ValidPivot(Vector2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 }  // namespace
 
-Sprite::~Sprite() { ReleasePixels(); }
+Sprite::~Sprite() {
+    for (auto& [level, raster] : _pixels) SDL_FreeSurface(raster.surface);
+    _pixels.clear();
+    WithPixels().erase(this);
+}
+
+void Sprite::Forget(std::map<int, Raster>::iterator it) {
+    SDL_FreeSurface(it->second.surface);
+    _pixels.erase(it);
+    if (_pixels.empty()) WithPixels().erase(this);
+}
 
 void Sprite::ReleasePixels() {
-    for (auto& [level, surface] : _pixels) SDL_FreeSurface(surface);
-    _pixels.clear();
+    if (!canDecodeAgain()) return;
+    while (!_pixels.empty()) Forget(_pixels.begin());
+}
+
+void Sprite::ReleasePixels(int level) {
+    if (!canDecodeAgain()) return;
+    if (auto it = _pixels.find(_vector ? level : 0); it != _pixels.end()) Forget(it);
+}
+
+void Sprite::TrimLevels(int keep) {
+    if (!canDecodeAgain()) return;
+    // Newest first among the levels not used this frame; `keep` stays.
+    std::vector<std::pair<std::uint64_t, int>> older;
+    for (auto& [level, raster] : _pixels)
+        if (level != keep && raster.lastUsed < g_frame) older.emplace_back(raster.lastUsed, level);
+    if (older.size() <= KEEP_OTHER_LEVELS) return;
+    std::sort(older.begin(), older.end(), std::greater<>());
+    for (std::size_t i = KEEP_OTHER_LEVELS; i < older.size(); ++i) Forget(_pixels.find(older[i].second));
+}
+
+void Sprite::BeginFrame(std::uint64_t frame) {
+    g_frame = frame;
+    std::vector<Sprite*> sprites(WithPixels().begin(), WithPixels().end());
+    for (Sprite* sprite : sprites) {
+        if (!sprite->canDecodeAgain()) continue;
+        for (auto it = sprite->_pixels.begin(); it != sprite->_pixels.end();) {
+            auto next = std::next(it);
+            if (it->second.lastUsed + KEEP_FRAMES < frame) sprite->Forget(it);
+            it = next;
+        }
+    }
+}
+
+std::size_t Sprite::cachedRasterCount() {
+    std::size_t n = 0;
+    for (const Sprite* sprite : WithPixels()) n += sprite->_pixels.size();
+    return n;
+}
+
+std::size_t Sprite::cachedRasterBytes() {
+    std::size_t bytes = 0;
+    for (const Sprite* sprite : WithPixels())
+        for (const auto& [level, raster] : sprite->_pixels)
+            bytes += static_cast<std::size_t>(raster.surface->pitch) * static_cast<std::size_t>(raster.surface->h);
+    return bytes;
 }
 
 std::shared_ptr<Sprite> Sprite::Open(const std::string& filePath, const float* pixelsPerUnit, const Vector2* pivot) {
@@ -51,7 +113,8 @@ std::shared_ptr<Sprite> Sprite::Open(const std::string& filePath, const float* p
         } else {
             info->width = static_cast<float>(surface->w);
             info->height = static_cast<float>(surface->h);
-            sprite->_pixels[0] = surface;
+            sprite->_pixels[0] = {surface, g_frame};
+            WithPixels().insert(sprite.get());
         }
     }
     if (!info) {
@@ -111,7 +174,8 @@ std::shared_ptr<Sprite> Sprite::FromSurface(SDL_Surface* surface, float pixelsPe
     sprite->_height = static_cast<float>(surface->h);
     sprite->_pixelsPerUnit = pixelsPerUnit > 0 && std::isfinite(pixelsPerUnit) ? pixelsPerUnit : DEFAULT_PIXELS_PER_UNIT;
     sprite->_pivot = ValidPivot(pivot) ? pivot : Vector2{0.5f, 0.5f};
-    sprite->_pixels[0] = surface;
+    sprite->_pixels[0] = {surface, g_frame};
+    WithPixels().insert(sprite.get());
     return sprite;
 }
 
@@ -127,17 +191,31 @@ int Sprite::LevelFor(float scale) const {
     return std::clamp(level, MIN_LEVEL, MAX_LEVEL);
 }
 
-SDL_Surface* Sprite::Pixels(int level) {
+std::pair<int, int> Sprite::RasterSize(int level, int maxSide) const {
+    if (!_vector) return {std::max(1, static_cast<int>(std::lround(_width))), std::max(1, static_cast<int>(std::lround(_height)))};
+    maxSide = std::clamp(maxSide, 1, MAX_TEXTURE_SIZE);
+    float scale = std::ldexp(1.0f, std::clamp(level, MIN_LEVEL, MAX_LEVEL));
+    float longest = std::max(_width, _height) * scale;
+    if (longest > static_cast<float>(maxSide)) scale *= static_cast<float>(maxSide) / longest;
+    return {std::max(1, static_cast<int>(std::lround(_width * scale))),
+            std::max(1, static_cast<int>(std::lround(_height * scale)))};
+}
+
+SDL_Surface* Sprite::Pixels(int level, int maxSide) {
     if (!_vector) level = 0;
-    if (auto it = _pixels.find(level); it != _pixels.end()) return it->second;
+    if (auto it = _pixels.find(level); it != _pixels.end()) {
+        // Bitmaps have one size; a raster made under another limit is made again.
+        auto [w, h] = RasterSize(level, maxSide);
+        if (!_vector || !canDecodeAgain() || (it->second.surface->w == w && it->second.surface->h == h)) {
+            it->second.lastUsed = std::max(it->second.lastUsed, g_frame);
+            return it->second.surface;
+        }
+        Forget(it);
+    }
     if (_decodeFailed || _filePath.empty()) return nullptr;
     SDL_Surface* surface = nullptr;
     if (_vector) {
-        float scale = std::ldexp(1.0f, level);
-        float longest = std::max(_width, _height) * scale;
-        if (longest > static_cast<float>(MAX_TEXTURE_SIZE)) scale *= static_cast<float>(MAX_TEXTURE_SIZE) / longest;
-        int w = std::max(1, static_cast<int>(std::lround(_width * scale)));
-        int h = std::max(1, static_cast<int>(std::lround(_height * scale)));
+        auto [w, h] = RasterSize(level, maxSide);
         if (SDL_RWops* rw = SDL_RWFromFile(_filePath.c_str(), "rb")) {
             surface = IMG_LoadSizedSVG_RW(rw, w, h);
             SDL_RWclose(rw);
@@ -150,7 +228,9 @@ SDL_Surface* Sprite::Pixels(int level) {
         Log::Error("Sprite: cannot decode \"" + _filePath + "\": " + IMG_GetError());
         return nullptr;
     }
-    _pixels[level] = surface;
+    _pixels[level] = {surface, g_frame};
+    WithPixels().insert(this);
+    TrimLevels(level);
     return surface;
 }
 

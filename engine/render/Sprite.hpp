@@ -6,14 +6,20 @@
 // for the whole run. Only the size is read when a sprite is loaded; pixels
 // are decoded the first time something draws it, so headless runs without
 // screenshots never decode an image. SVG is rasterised at a power-of-two
-// scale of its natural size chosen by the drawing code, and each scale is
-// kept once made. Failures are logged once per file, never thrown.
+// scale of its natural size chosen by the drawing code, no side longer than
+// the caller's limit (the drawing code passes about twice its target's
+// size). Decoded pixels are a cache: a sprite keeps the levels used in the
+// current frame plus the last other one, and BeginFrame frees the pixels of
+// every sprite not used for KEEP_FRAMES frames (pixels made in code, which
+// cannot be decoded again, are kept). Failures are logged once per file,
+// never thrown.
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/Math.hpp"
 
@@ -31,6 +37,10 @@ public:
     static constexpr int MAX_LEVEL = 3;
     /// No rasterised side is made larger than this.
     static constexpr int MAX_TEXTURE_SIZE = 4096;
+    /// Decoded pixels not used for this many frames are freed by BeginFrame.
+    static constexpr std::uint64_t KEEP_FRAMES = 600;
+    /// Levels kept per sprite besides those used in the current frame.
+    static constexpr std::size_t KEEP_OTHER_LEVELS = 1;
 
     ~Sprite();
     Sprite(const Sprite&) = delete;
@@ -72,14 +82,30 @@ public:
     /// The raster level that gives at least `scale` image pixels per natural
     /// pixel: 0 for bitmaps, otherwise ceil(log2(scale)) within the limits.
     int LevelFor(float scale) const;
-    /// Pixels at a raster level (decoded or rasterised on first use), or
-    /// nullptr when the image cannot be decoded (logged once). The sprite
-    /// keeps the surface.
-    SDL_Surface* Pixels(int level);
-    /// Drops decoded pixels (they are made again when needed).
+    /// The size in pixels of the raster at a level whose longest side is
+    /// at most `maxSide` (bitmaps: their natural size).
+    std::pair<int, int> RasterSize(int level, int maxSide = MAX_TEXTURE_SIZE) const;
+    /// Pixels at a raster level (decoded or rasterised on first use, again
+    /// when `maxSide` asks for another size), or nullptr when the image
+    /// cannot be decoded (logged once). The surface stays the sprite's and
+    /// is valid until the next Pixels or BeginFrame call.
+    SDL_Surface* Pixels(int level, int maxSide = MAX_TEXTURE_SIZE);
+    /// Drops decoded pixels that can be decoded again.
     void ReleasePixels();
+    /// Drops one level's pixels if they can be decoded again.
+    void ReleasePixels(int level);
     /// How many raster levels are decoded now.
     std::size_t decodedLevels() const { return _pixels.size(); }
+    /// Whether the pixels come from a file (and so can be freed and decoded again).
+    bool canDecodeAgain() const { return !_filePath.empty(); }
+
+    /// Starts a drawn frame: later Pixels calls count as used in `frame`,
+    /// and every sprite's pixels last used more than KEEP_FRAMES frames
+    /// before it are freed.
+    static void BeginFrame(std::uint64_t frame);
+    /// Decoded rasters held by all sprites, and their bytes.
+    static std::size_t cachedRasterCount();
+    static std::size_t cachedRasterBytes();
 
 private:
     Sprite() = default;
@@ -93,7 +119,15 @@ private:
     float _height = 0;
     float _pixelsPerUnit = DEFAULT_PIXELS_PER_UNIT;
     Vector2 _pivot{0.5f, 0.5f};
-    std::map<int, SDL_Surface*> _pixels;  // by level
+    struct Raster {
+        SDL_Surface* surface = nullptr;
+        std::uint64_t lastUsed = 0;  // frame
+    };
+    void Forget(std::map<int, Raster>::iterator it);
+    /// Frees levels beyond those used this frame and the last other one.
+    void TrimLevels(int keep);
+
+    std::map<int, Raster> _pixels;  // by level
     bool _decodeFailed = false;
 };
 

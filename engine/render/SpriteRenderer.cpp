@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/assets/FieldTable.hpp"
-#include "engine/physics/Physics.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/EnabledList.hpp"
@@ -32,24 +31,9 @@ void SpriteRenderer::OnDisabled() { EnabledRenderers().Remove(_enabledSlot); }
 
 const std::vector<SpriteRenderer*>& SpriteRenderer::enabledRenderers() { return EnabledRenderers().items(); }
 
-const std::shared_ptr<Sprite>& SpriteRenderer::sprite() const {
-    // Fields are written straight into the reference by the loaders (and by
-    // cloning), so the sprite follows the reference lazily.
-    if (_spriteRef.filePath() != _loadedFile) {
-        _loadedFile = _spriteRef.filePath();
-        _sprite = Sprite::Load(_spriteRef);
-    }
-    return _sprite;
-}
+const std::shared_ptr<Sprite>& SpriteRenderer::sprite() const { return _spriteBinding.Resolve(_spriteRef); }
 
-void SpriteRenderer::SetSprite(std::shared_ptr<Sprite> sprite) {
-    if (sprite && !sprite->filePath().empty())
-        _spriteRef = SpriteRef(sprite->assetPath(), sprite->filePath());
-    else
-        _spriteRef = SpriteRef();
-    _loadedFile = _spriteRef.filePath();
-    _sprite = std::move(sprite);
-}
+void SpriteRenderer::SetSprite(std::shared_ptr<Sprite> sprite) { _spriteBinding.Bind(_spriteRef, std::move(sprite)); }
 
 bool SpriteRenderer::isVisible() const {
     return isActiveAndEnabled() && !sceneObject().isDestroyRequested() && sprite() != nullptr;
@@ -70,7 +54,7 @@ Bounds SpriteRenderer::localBounds() const {
 std::array<Vector3, 4> SpriteRenderer::WorldCorners() const {
     const std::shared_ptr<Sprite>& s = sprite();
     // Drawn where an interpolating body shows it between physics steps.
-    const Matrix4x4 m = Physics::RenderMatrix(transform());
+    const Matrix4x4 m = transform().renderMatrix();
     if (!s) {
         Vector3 p = m.MultiplyPoint({});
         return {p, p, p, p};

@@ -14,9 +14,10 @@
 
 #include "engine/assets/References.hpp"
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/Bounds.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/render/Bounds.hpp"
 #include "engine/render/Sprite.hpp"
+#include "engine/render/SpriteBinding.hpp"
 
 namespace engine {
 
@@ -72,8 +73,7 @@ private:
     bool _flipX = false;
     bool _flipY = false;
 
-    mutable std::shared_ptr<Sprite> _sprite;
-    mutable std::string _loadedFile;  // the file _sprite came from
+    SpriteBinding _spriteBinding;
     std::size_t _enabledSlot = static_cast<std::size_t>(-1);
 };
 

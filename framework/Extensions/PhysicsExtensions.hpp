@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "engine/ui/PhysicsRaycaster.hpp"
+#include "engine/ui/events/PhysicsRaycaster.hpp"
 
 namespace Tavelic::Extensions {
 

@@ -1,6 +1,6 @@
 #include "framework/Extensions/UIRectExtensions.hpp"
 
-#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 
 namespace Tavelic::Extensions {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "engine/core/Log.hpp"
 
@@ -108,8 +109,15 @@ std::vector<GameDataStorage::Value> GameDataStorage::GetInventoryData() const {
 }
 
 void GameDataStorage::ParseInventoryData(std::span<const Value> values) {
-    TryToParseInt(_softCurrency, values[0]);
-    TryToParseInt(_hardCurrency, values[1]);
+    // A balance that does not read keeps its value; the next save writes it back.
+    auto readBalance = [this](int& balance, const Value& data, const char* what) {
+        if (!data || TryToParseInt(balance, data)) return;
+        engine::Log::Warning(std::string("GameDataStorage: the stored ") + what + " \"" + *data +
+                             "\" is not a number; " + std::to_string(balance) + " is used");
+        _isInventoryChanged = true;
+    };
+    readBalance(_softCurrency, values[0], "soft currency");
+    readBalance(_hardCurrency, values[1], "hard currency");
     // Types this version does not know would reach the editor's panel and the
     // part templates; they are dropped, and the next save writes the list without them.
     bool blocksKnown = ParseTypes(_unlockedBlocks, values[2]);

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/EngineComponents.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/assets/Instantiate.hpp"

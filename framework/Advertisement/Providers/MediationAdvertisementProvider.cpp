@@ -153,14 +153,4 @@ void MediationAdvertisementProvider::OnRewardedClosed() {
     SetRewardedState(RewardedState::Closed);
 }
 
-void MediationAdvertisementProvider::SetInterstitialState(InterstitialState state) {
-    _interstitialState = state;
-    _interstitialStateChanged.Raise(state);
-}
-
-void MediationAdvertisementProvider::SetRewardedState(RewardedState state) {
-    _rewardedState = state;
-    _rewardedStateChanged.Raise(state);
-}
-
 }  // namespace Tavelic::Advertisement::Providers

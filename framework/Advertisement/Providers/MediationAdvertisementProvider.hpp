@@ -27,11 +27,11 @@
 
 #include "engine/sdk/BannerView.hpp"
 #include "engine/sdk/MediationManager.hpp"
-#include "framework/Advertisement/IAdvertisementProvider.hpp"
+#include "framework/Advertisement/Providers/AdvertisementProviderBase.hpp"
 
 namespace Tavelic::Advertisement::Providers {
 
-class MediationAdvertisementProvider final : public virtual IAdvertisementProvider {
+class MediationAdvertisementProvider final : public AdvertisementProviderBase {
 public:
     static constexpr float INITIALIZATION_TIMEOUT = 10.0f;
 
@@ -43,11 +43,6 @@ public:
     bool isInitialized() const override { return _isInitialized; }
     /// Starts the SDK once; later calls are ignored. Needs a runtime.
     void Initialize(std::function<void()> onComplete = {}) override;
-
-    engine::Event<InterstitialState>& interstitialStateChanged() override { return _interstitialStateChanged; }
-    engine::Event<RewardedState>& rewardedStateChanged() override { return _rewardedStateChanged; }
-    InterstitialState interstitialState() const override { return _interstitialState; }
-    RewardedState rewardedState() const override { return _rewardedState; }
 
     void ShowBanner() override;
     void HideBanner() override;
@@ -76,14 +71,7 @@ private:
     void OnRewardedFailed(const std::string& error);
     void OnRewardedClosed();
 
-    void SetInterstitialState(InterstitialState state);
-    void SetRewardedState(RewardedState state);
-
-    engine::Event<InterstitialState> _interstitialStateChanged;
-    engine::Event<RewardedState> _rewardedStateChanged;
     bool _isInitialized = false;
-    InterstitialState _interstitialState = InterstitialState::Closed;
-    RewardedState _rewardedState = RewardedState::Closed;
     std::shared_ptr<engine::MediationManager> _manager;
     std::shared_ptr<engine::BannerView> _banner;
 

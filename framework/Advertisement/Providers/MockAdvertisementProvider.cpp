@@ -18,14 +18,4 @@ void MockAdvertisementProvider::ShowRewarded() {
     SetRewardedState(RewardedState::Closed);
 }
 
-void MockAdvertisementProvider::SetInterstitialState(InterstitialState state) {
-    _interstitialState = state;
-    _interstitialStateChanged.Raise(state);
-}
-
-void MockAdvertisementProvider::SetRewardedState(RewardedState state) {
-    _rewardedState = state;
-    _rewardedStateChanged.Raise(state);
-}
-
 }  // namespace Tavelic::Advertisement::Providers

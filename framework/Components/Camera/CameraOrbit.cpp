@@ -4,7 +4,7 @@
 
 #include "engine/assets/FieldTable.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/events/EventSystem.hpp"
 
 namespace Tavelic::Components {
 

@@ -2,11 +2,11 @@
 
 namespace Tavelic::JSON::Converters {
 
-std::string EngineJSONConverter::Serialize(const JsonType& type, const void* obj) const {
+std::string EngineJSONConverter::Serialize(const JSONType& type, const void* obj) const {
     return type.writeEngine(obj);
 }
 
-void EngineJSONConverter::Deserialize(const JsonType& type, std::string_view json, void* out) const {
+void EngineJSONConverter::Deserialize(const JSONType& type, std::string_view json, void* out) const {
     type.readEngine(json, out);
 }
 

@@ -15,8 +15,8 @@ public:
     EngineJSONConverter() = default;
 
 protected:
-    std::string Serialize(const JsonType& type, const void* obj) const override;
-    void Deserialize(const JsonType& type, std::string_view json, void* out) const override;
+    std::string Serialize(const JSONType& type, const void* obj) const override;
+    void Deserialize(const JSONType& type, std::string_view json, void* out) const override;
 };
 
 }  // namespace Tavelic::JSON::Converters

@@ -5,26 +5,26 @@
 
 namespace Tavelic::JSON::Converters {
 
-FullJSONConverter::FullJSONConverter() : _jsonConverters(std::make_shared<JsonConverterList>()) {}
+FullJSONConverter::FullJSONConverter() : _jsonConverters(std::make_shared<JSONConverterList>()) {}
 
-FullJSONConverter::FullJSONConverter(std::shared_ptr<JsonConverterList> jsonConverters)
+FullJSONConverter::FullJSONConverter(std::shared_ptr<JSONConverterList> jsonConverters)
     : _jsonConverters(std::move(jsonConverters)) {}
 
-FullJSONConverter::FullJSONConverter(std::shared_ptr<JsonConverter> jsonConverter)
-    : _jsonConverters(std::make_shared<JsonConverterList>(JsonConverterList{std::move(jsonConverter)})) {}
+FullJSONConverter::FullJSONConverter(std::shared_ptr<JSONConverter> jsonConverter)
+    : _jsonConverters(std::make_shared<JSONConverterList>(JSONConverterList{std::move(jsonConverter)})) {}
 
-JsonConverterSet FullJSONConverter::CurrentConverters() const {
+JSONConverterSet FullJSONConverter::CurrentConverters() const {
     if (!_jsonConverters) throw std::invalid_argument("FullJSONConverter was built without a converter list");
-    return JsonConverterSet(*_jsonConverters);
+    return JSONConverterSet(*_jsonConverters);
 }
 
-std::string FullJSONConverter::Serialize(const JsonType& type, const void* obj) const {
-    JsonConverterSet converters = CurrentConverters();
+std::string FullJSONConverter::Serialize(const JSONType& type, const void* obj) const {
+    JSONConverterSet converters = CurrentConverters();
     return type.writeLibrary(obj, converters).dump();
 }
 
-void FullJSONConverter::Deserialize(const JsonType& type, std::string_view json, void* out) const {
-    JsonConverterSet converters = CurrentConverters();
+void FullJSONConverter::Deserialize(const JSONType& type, std::string_view json, void* out) const {
+    JSONConverterSet converters = CurrentConverters();
     type.readLibrary(nlohmann::json::parse(json), out, converters);
 }
 

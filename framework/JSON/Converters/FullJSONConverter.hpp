@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "framework/JSON/Converters/IJSONConverter.hpp"
-#include "framework/JSON/Converters/JsonConverter.hpp"
+#include "framework/JSON/Converters/JSONConverter.hpp"
 
 namespace Tavelic::JSON::Converters {
 
@@ -22,18 +22,18 @@ public:
     FullJSONConverter();
     /// The caller's list itself, not a copy. With a null list every call
     /// throws std::invalid_argument.
-    explicit FullJSONConverter(std::shared_ptr<JsonConverterList> jsonConverters);
+    explicit FullJSONConverter(std::shared_ptr<JSONConverterList> jsonConverters);
     /// A new list holding exactly this converter (a null one is kept and skipped).
-    explicit FullJSONConverter(std::shared_ptr<JsonConverter> jsonConverter);
+    explicit FullJSONConverter(std::shared_ptr<JSONConverter> jsonConverter);
 
 protected:
-    std::string Serialize(const JsonType& type, const void* obj) const override;
-    void Deserialize(const JsonType& type, std::string_view json, void* out) const override;
+    std::string Serialize(const JSONType& type, const void* obj) const override;
+    void Deserialize(const JSONType& type, std::string_view json, void* out) const override;
 
 private:
-    JsonConverterSet CurrentConverters() const;
+    JSONConverterSet CurrentConverters() const;
 
-    const std::shared_ptr<JsonConverterList> _jsonConverters;
+    const std::shared_ptr<JSONConverterList> _jsonConverters;
 };
 
 }  // namespace Tavelic::JSON::Converters

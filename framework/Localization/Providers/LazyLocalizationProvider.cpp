@@ -3,8 +3,9 @@
 #include <exception>
 #include <string>
 
+#include "engine/assets/JSON.hpp"
 #include "engine/core/Log.hpp"
-#include "framework/JSON/Converters/FullJSONConverter.hpp"
+#include "framework/Localization/LocaleTable.hpp"
 #include "framework/Localization/LocalizationHelper.hpp"
 
 namespace Tavelic::Localization::Providers {
@@ -30,9 +31,14 @@ void LazyLocalizationProvider::LoadLocales(Language language, Language defaultLa
     } else {
         try {
             const engine::TextAsset* text = entry->reference.Get();
-            locales = JSON::Converters::FullJSONConverter().DeserializeObject<Locales>(text->text());
+            // Our own reader, so that a bad table names its file and the JSON pointer.
+            locales = ReadLocaleTable(text->text(), LocaleTableFile(entry->reference.path()));
+        } catch (const engine::AssetError& e) {
+            engine::Log::Error(std::string("LazyLocalizationProvider.LoadLocales, using an empty table: ") + e.what());
+            locales.clear();
         } catch (const std::exception& e) {
-            engine::Log::Error("LazyLocalizationProvider.LoadLocales, the locale table " + entry->reference.path() +
+            engine::Log::Error("LazyLocalizationProvider.LoadLocales, the locale table " +
+                               LocaleTableFile(entry->reference.path()) +
                                " is unreadable, using an empty table: " + e.what());
             locales.clear();
         }

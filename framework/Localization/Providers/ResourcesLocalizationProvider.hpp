@@ -20,6 +20,9 @@ public:
     void LoadLocales(Language language, Language defaultLanguage, std::function<void(Locales)> onComplete) override;
 
 private:
+    /// The converter's table; a failure is an engine::AssetError naming the file.
+    Locales Parse(const std::string& text, const std::string& resource) const;
+
     const std::string _path;
     const std::shared_ptr<JSON::Converters::IJSONConverter> _jsonConverter;
 };

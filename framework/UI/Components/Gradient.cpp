@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/assets/FieldTable.hpp"
-#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 
 namespace Tavelic::UI::Components {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "engine/core/Math.hpp"
-#include "engine/ui/UiTypes.hpp"
-#include "engine/ui/VertexHelper.hpp"
+#include "engine/ui/UITypes.hpp"
+#include "engine/ui/graphics/VertexHelper.hpp"
 
 namespace engine {
 template <typename T>

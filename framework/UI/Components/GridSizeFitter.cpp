@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/assets/FieldTable.hpp"
-#include "engine/ui/GridLayoutGroup.hpp"
-#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/layout/GridLayoutGroup.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 
 namespace Tavelic::UI::Components {
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/ui/CanvasScaler.hpp"
-#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/layout/CanvasScaler.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 
 namespace Tavelic::UI::Components {
 

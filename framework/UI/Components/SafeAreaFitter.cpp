@@ -2,7 +2,7 @@
 
 #include "engine/assets/FieldTable.hpp"
 #include "engine/core/Application.hpp"
-#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 
 namespace Tavelic::UI::Components {
 

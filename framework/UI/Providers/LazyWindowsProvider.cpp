@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "engine/assets/Json.hpp"
+#include "engine/assets/JSON.hpp"
 #include "engine/core/Log.hpp"
 #include "framework/UI/Providers/WindowTemplates.hpp"
 

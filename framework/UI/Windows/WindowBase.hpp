@@ -13,7 +13,7 @@
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/ui/Canvas.hpp"
+#include "engine/ui/graphics/Canvas.hpp"
 #include "framework/UI/Windows/IWindow.hpp"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/FollowCamera.hpp"
-#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/events/EventSystem.hpp"
 
 namespace Tavelic::Haulstead::Core::Common {
 

@@ -1,6 +1,7 @@
 #include "game/Core/Levels/LevelController.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider.hpp"
@@ -30,6 +32,7 @@
 #include "game/Core/Vehicles/DynamicBlockBase.hpp"
 #include "game/Core/Vehicles/VehicleController.hpp"
 #include "game/GameBalance/GameBalanceProvider.hpp"
+#include "game/GameController.hpp"
 #include "game/GameData/GameDataStorage.hpp"
 #include "game/UI/Windows/Level/LevelWindow.hpp"
 #include "game/UI/Windows/LevelCompleted/LevelCompletedWindow.hpp"
@@ -253,6 +256,7 @@ void LevelController::OnCargoUnloadZoneEnter(Cargo* /*cargo*/) {
 }
 
 void LevelController::OnUpdate() {
+    if (_isStarted && _playableFrame == 0) AnnouncePlayable();
     HandleTap();
 
     // The sky follows the zoom: it is resized before the camera zooms in
@@ -261,6 +265,17 @@ void LevelController::OnUpdate() {
         if (SkyResizer* sky = _skyResizer.Get()) sky->Resize();
 
     if (Common::CameraController* cameraController = _cameraController.Get()) cameraController->HandleZoomAndDrag();
+}
+
+void LevelController::AnnouncePlayable() {
+    // The start-up time goal is measured to this line. Game time, not the
+    // wall clock, so headless runs log the same line every time.
+    if (auto* game = GameContext::Get<GameController>(); game && game->isLoading()) return;
+    _playableFrame = engine::Time::frameCount();
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", engine::Time::unscaledTimeAsDouble());
+    engine::Log::Debug("LevelController: level " + std::to_string(_levelNumber) + " playable at frame " +
+                       std::to_string(_playableFrame) + ", " + seconds + " s since start");
 }
 
 void LevelController::HandleTap() {

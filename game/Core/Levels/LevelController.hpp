@@ -72,6 +72,9 @@ public:
     SkyResizer* skyResizer() const;
     /// True once the second step has run: physics and keyboard driving on.
     bool isStarted() const { return _isStarted; }
+    /// The first frame in which the level could be played (started, the
+    /// loading window gone), or 0 before it; logged once when it comes.
+    std::uint64_t playableFrame() const { return _playableFrame; }
     /// True once the level-completed window has been asked for.
     bool isCompleted() const { return _isCompleted; }
 
@@ -104,6 +107,7 @@ private:
     void OpenWindows();
     void HandleTap();
     void UnsubscribeCargos();
+    void AnnouncePlayable();
 
     engine::TemplateRef<Vehicles::VehicleController> _vehicleTemplate;
     engine::Handle<engine::FollowCamera> _followCamera;
@@ -126,6 +130,7 @@ private:
     std::vector<CargoSubscription> _cargoSubscriptions;
     bool _isStarted = false;
     bool _isCompleted = false;
+    std::uint64_t _playableFrame = 0;
 };
 
 }  // namespace Tavelic::Haulstead::Core::Levels

@@ -1,5 +1,6 @@
 #include "game/Core/VehicleTree/VehicleTreeData.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -19,21 +20,6 @@ constexpr char SECTION_END = ';';
 constexpr char ITEM_SEPARATOR = ',';
 constexpr char FIELD_SEPARATOR = '_';
 constexpr char FLIP_FLAG = '-';
-
-/// Splits at every separator, keeping empty pieces ("" gives one empty piece).
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) {
-            pieces.push_back(text.substr(start));
-            return pieces;
-        }
-        pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
 
 bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -70,25 +56,105 @@ std::int32_t ParseInt32(std::string_view field) {
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
-/// The fields of one item, each tested for presence just before it is read.
+/// A field of plain digits that cannot overflow is read in one go; anything
+/// else goes the careful way.
+std::int32_t ParseField(std::string_view field) {
+    if (!field.empty() && field.size() <= 9) {
+        std::int32_t value = 0;
+        for (char c : field) {
+            const unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+            if (digit > 9) return ParseInt32(field);
+            value = value * 10 + static_cast<std::int32_t>(digit);
+        }
+        return value;
+    }
+    return ParseInt32(field);
+}
+
+/// The items of one section and their fields, read from the left in place:
+/// each field is tested for presence just before it is read, and fields
+/// after the last one read are skipped unread.
 class ItemReader {
 public:
-    ItemReader(std::string_view section, std::string_view item)
-        : _section(section), _item(item), _fields(Split(item, FIELD_SEPARATOR)) {}
+    ItemReader(std::string_view section, std::string_view items) : _section(section), _items(items) {}
 
-    std::string_view Field(std::size_t index) const {
-        if (index >= _fields.size())
-            throw IndexOutOfRangeError("vehicle text: item " + Quoted(_item) + " of section " + Quoted(_section) +
-                                       " has no field " + std::to_string(index));
-        return _fields[index];
+    /// Moves to the next item (the first on the first call); false once the
+    /// items are used up. An empty rest is one empty item.
+    bool NextItem() {
+        if (_started) {
+            while (_at < _items.size() && _items[_at] != ITEM_SEPARATOR) ++_at;
+            if (_at == _items.size()) return false;
+            ++_at;
+        }
+        _started = true;
+        _itemStart = _at;
+        _hasField = true;
+        return true;
     }
-    std::int32_t Int(std::size_t index) const { return ParseInt32(Field(index)); }
+
+    /// The item's next field; `index` only names it when it is missing.
+    std::string_view Field(std::size_t index) {
+        if (!_hasField)
+            throw IndexOutOfRangeError("vehicle text: item " + Quoted(Item()) + " of section " + Quoted(_section) +
+                                       " has no field " + std::to_string(index));
+        const std::size_t start = _at;
+        while (_at < _items.size() && _items[_at] != FIELD_SEPARATOR && _items[_at] != ITEM_SEPARATOR) ++_at;
+        const std::string_view field = _items.substr(start, _at - start);
+        if (_at < _items.size() && _items[_at] == FIELD_SEPARATOR) {
+            ++_at;
+        } else {
+            _hasField = false;
+        }
+        return field;
+    }
+    std::int32_t Int(std::size_t index) { return ParseField(Field(index)); }
 
 private:
+    std::string_view Item() const {
+        const std::size_t end = _items.find(ITEM_SEPARATOR, _itemStart);
+        return _items.substr(_itemStart, end == std::string_view::npos ? std::string_view::npos : end - _itemStart);
+    }
+
     std::string_view _section;
-    std::string_view _item;
-    std::vector<std::string_view> _fields;
+    std::string_view _items;
+    std::size_t _at = 0;
+    std::size_t _itemStart = 0;
+    bool _started = false;
+    bool _hasField = true;
 };
+
+/// The next piece of `text` up to `separator` (the whole rest when there is
+/// none), keeping empty pieces; false once the text is used up.
+class Splitter {
+public:
+    Splitter(std::string_view text, char separator) : _text(text), _separator(separator) {}
+    bool Next(std::string_view& piece) {
+        if (_done) return false;
+        const std::size_t end = _text.find(_separator, _at);
+        if (end == std::string_view::npos) {
+            piece = _text.substr(_at);
+            _done = true;
+        } else {
+            piece = _text.substr(_at, end - _at);
+            _at = end + 1;
+        }
+        return true;
+    }
+
+private:
+    std::string_view _text;
+    char _separator;
+    std::size_t _at = 0;
+    bool _done = false;
+};
+
+/// Room for `more` records; grows geometrically, so that many small
+/// sections do not reallocate every time.
+template <typename T>
+void ReserveFor(std::vector<T>& list, std::size_t more) {
+    const std::size_t needed = list.size() + more;
+    if (needed > list.capacity()) list.reserve(std::max(needed, 2 * list.capacity()));
+}
 
 void AppendJoined(std::string& out, std::string_view name, const auto& records, auto writeItem) {
     out += name;
@@ -152,7 +218,9 @@ std::string VehicleTreeData::Serialize() const {
 void VehicleTreeData::Deserialize(std::string_view data) {
     if (data.empty()) return;
 
-    for (std::string_view section : Split(data, SECTION_END)) {
+    Splitter sections(data, SECTION_END);
+    std::string_view section;
+    while (sections.Next(section)) {
         // Exact, case-sensitive prefix tests, in this order; anything else
         // (an empty piece, an unknown name) is skipped.
         std::string_view name;
@@ -162,25 +230,37 @@ void VehicleTreeData::Deserialize(std::string_view data) {
                 break;
             }
         if (name.empty()) continue;
+        const std::string_view items = section.substr(name.size());
+        const std::size_t count = static_cast<std::size_t>(std::count(items.begin(), items.end(), ITEM_SEPARATOR)) + 1;
 
         // Each record is appended at once, so a later failure keeps it.
-        for (std::string_view item : Split(section.substr(name.size()), ITEM_SEPARATOR)) {
-            ItemReader r(name, item);
-            if (name == BLOCKS_SECTION) {
+        ItemReader r(name, items);
+        if (name == BLOCKS_SECTION) {
+            ReserveFor(_blocks, count);
+            while (r.NextItem()) {
                 std::int32_t id = r.Int(0);
                 std::string_view type = r.Field(1);
                 bool flipped = type.starts_with(FLIP_FLAG);
                 if (flipped) type.remove_prefix(1);
-                _blocks.emplace_back(id, flipped, static_cast<Static::BlockType>(ParseInt32(type)));
-            } else if (name == WHEELS_SECTION) {
+                _blocks.emplace_back(id, flipped, static_cast<Static::BlockType>(ParseField(type)));
+            }
+        } else if (name == WHEELS_SECTION) {
+            ReserveFor(_wheels, count);
+            while (r.NextItem()) {
                 std::int32_t id = r.Int(0);
                 _wheels.emplace_back(id, static_cast<Static::WheelType>(r.Int(1)));
-            } else if (name == BLOCK_JOINTS_SECTION) {
+            }
+        } else if (name == BLOCK_JOINTS_SECTION) {
+            ReserveFor(_blockJoints, count);
+            while (r.NextItem()) {
                 std::int32_t firstId = r.Int(0);
                 std::int32_t firstIndex = r.Int(1);
                 std::int32_t secondId = r.Int(2);
                 _blockJoints.emplace_back(firstId, firstIndex, secondId, r.Int(3));
-            } else {
+            }
+        } else {
+            ReserveFor(_wheelJoints, count);
+            while (r.NextItem()) {
                 std::int32_t blockId = r.Int(0);
                 std::int32_t index = r.Int(1);
                 _wheelJoints.emplace_back(blockId, index, r.Int(2));

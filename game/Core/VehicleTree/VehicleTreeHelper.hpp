@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Object.hpp"
+#include "game/Core/Vehicles/BlockBase.hpp"
 #include "game/Core/VehicleTree/VehicleTreeData.hpp"
 #include "game/Core/VehicleTree/VehicleTreeNode.hpp"
 

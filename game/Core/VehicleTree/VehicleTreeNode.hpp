@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Object.hpp"
+#include "game/Core/Vehicles/BlockBase.hpp"
 
 namespace Tavelic::Haulstead::Core::Vehicles {
 class BlockBase;

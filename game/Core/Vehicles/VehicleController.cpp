@@ -4,8 +4,12 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <type_traits>
+#include <unordered_map>
 
 #include "engine/assets/Instantiate.hpp"
+#include "engine/core/Bounds.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/Input.hpp"
@@ -13,9 +17,8 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/WheelJoint.hpp"
-#include "engine/render/Bounds.hpp"
-#include "game/Core/Vehicles/ActuatorJoints.hpp"
 #include "game/Core/VehicleTree/VehicleErrors.hpp"
+#include "game/Core/Vehicles/ActuatorJoints.hpp"
 #include "game/Core/Vehicles/BlockConnectionPoint.hpp"
 #include "game/Core/Vehicles/HydraulicCylinder.hpp"
 #include "game/Core/Vehicles/Servo.hpp"
@@ -92,7 +95,8 @@ void VehicleController::Assemble(const VehicleTreeData& vehicleData) {
     TryToAutoConnectBlocks();
     NormalizeServos();
     if (engine::Transform* target = cameraTargetPoint()) {
-        engine::Physics::SyncTransforms();
+        // The first collider bounds bring the physics up to date; the rest
+        // find nothing changed.
         engine::Vector2 centre = GetCenterPoint();
         target->SetPosition({centre.x, centre.y, 0});
     }
@@ -113,61 +117,109 @@ void VehicleController::DiscardAfterFailure() {
     engine::Destroy(sceneObject());
 }
 
-void VehicleController::CreateBlock(const VehicleTreeBlockData& data) {
-    const engine::TemplateRef<BlockBase>* source = nullptr;
-    switch (data.blockType()) {
-        case BlockType::Base: return;  // the template's own Base stands for it, id and flip included
-        case BlockType::Hub: source = &_hubTemplate; break;
-        case BlockType::Claw: source = &_clawTemplate; break;
-        case BlockType::Connector: source = &_connectorTemplate; break;
-        case BlockType::Connector30: source = &_bendConnector30Template; break;
-        case BlockType::TConnector: source = &_tConnectorTemplate; break;
-        case BlockType::Bend30: source = &_bend30Template; break;
-        case BlockType::Bend90: source = &_bend90Template; break;
-        case BlockType::Jaw: source = &_jawTemplate; break;
-        case BlockType::Spacer: source = &_spacerTemplate; break;
-        case BlockType::Servo: source = &_servoTemplate; break;
-        case BlockType::HydraulicCylinder: source = &_hydraulicCylinderTemplate; break;
-    }
+namespace {
+
+/// A part type and the controller field holding its template.
+template <typename Part, typename Type>
+struct PartTemplate {
+    Type type;
+    engine::TemplateRef<Part> VehicleController::*source;
+};
+
+/// The one creation path of blocks and wheels: the template of `type` from
+/// `table`, instantiated as a child of the vehicle with its local pose.
+template <typename Part, typename Type, std::size_t N>
+Part& InstantiatePart(VehicleController& vehicle, const PartTemplate<Part, Type> (&table)[N], Type type,
+                      const char* operation, const char* kind) {
+    const auto* entry = std::find_if(std::begin(table), std::end(table),
+                                     [type](const PartTemplate<Part, Type>& e) { return e.type == type; });
+    if (entry == std::end(table))
+        throw ArgumentOutOfRangeError(std::string(operation) + ": " + kind + " type " +
+                                      std::to_string(static_cast<std::int32_t>(type)) + " is out of range");
+    const engine::TemplateRef<Part>& source = vehicle.*(entry->source);
     if (!source)
-        throw ArgumentOutOfRangeError("VehicleController.CreateBlock: block type " +
-                                      std::to_string(static_cast<std::int32_t>(data.blockType())) +
-                                      " is out of range");
-    if (!*source)
-        throw ArgumentOutOfRangeError("VehicleController.CreateBlock: no template for block type " +
-                                      Static::ToString(data.blockType()));
-    BlockBase* block = engine::Instantiate(*source, &transform());
-    block->Initialize(data.blockId());
-    block->SetFlipped(data.isFlipped());
-    _blocks.emplace_back(block);
+        throw ArgumentOutOfRangeError(std::string(operation) + ": no template for " + kind + " type " +
+                                      Static::ToString(type));
+    return *engine::Instantiate(source, &vehicle.transform());
+}
+
+}  // namespace
+
+// Every part type with its template; the Base has none (the vehicle
+// template's own Base stands for it).
+struct VehicleController::PartTemplates {
+    static constexpr PartTemplate<BlockBase, BlockType> BLOCKS[] = {
+        {BlockType::Hub, &VehicleController::_hubTemplate},
+        {BlockType::Claw, &VehicleController::_clawTemplate},
+        {BlockType::Connector, &VehicleController::_connectorTemplate},
+        {BlockType::Connector30, &VehicleController::_bendConnector30Template},
+        {BlockType::TConnector, &VehicleController::_tConnectorTemplate},
+        {BlockType::Bend30, &VehicleController::_bend30Template},
+        {BlockType::Bend90, &VehicleController::_bend90Template},
+        {BlockType::Jaw, &VehicleController::_jawTemplate},
+        {BlockType::Spacer, &VehicleController::_spacerTemplate},
+        {BlockType::Servo, &VehicleController::_servoTemplate},
+        {BlockType::HydraulicCylinder, &VehicleController::_hydraulicCylinderTemplate},
+    };
+    static constexpr PartTemplate<WheelBase, WheelType> WHEELS[] = {
+        {WheelType::Small, &VehicleController::_smallWheelTemplate},
+        {WheelType::Big, &VehicleController::_bigWheelTemplate},
+    };
+};
+
+void VehicleController::CreateBlock(const VehicleTreeBlockData& data) {
+    // The template's own Base stands for it, id and flip included.
+    if (data.blockType() == BlockType::Base) return;
+    BlockBase& block =
+        InstantiatePart(*this, PartTemplates::BLOCKS, data.blockType(), "VehicleController.CreateBlock", "block");
+    block.Initialize(data.blockId());
+    block.SetFlipped(data.isFlipped());
+    _blocks.emplace_back(&block);
 }
 
 void VehicleController::CreateWheel(const VehicleTreeWheelData& data) {
-    const engine::TemplateRef<WheelBase>* source = nullptr;
-    switch (data.wheelType()) {
-        case WheelType::Small: source = &_smallWheelTemplate; break;
-        case WheelType::Big: source = &_bigWheelTemplate; break;
-    }
-    if (!source)
-        throw ArgumentOutOfRangeError("VehicleController.CreateWheel: wheel type " +
-                                      std::to_string(static_cast<std::int32_t>(data.wheelType())) +
-                                      " is out of range");
-    if (!*source)
-        throw ArgumentOutOfRangeError("VehicleController.CreateWheel: no template for wheel type " +
-                                      Static::ToString(data.wheelType()));
-    WheelBase* wheel = engine::Instantiate(*source, &transform());
-    wheel->Initialize(data.wheelId());
-    wheel->SetRigidbodyType(engine::RigidbodyType::Kinematic);
-    _wheels.emplace_back(wheel);
+    WheelBase& wheel =
+        InstantiatePart(*this, PartTemplates::WHEELS, data.wheelType(), "VehicleController.CreateWheel", "wheel");
+    wheel.Initialize(data.wheelId());
+    wheel.SetRigidbodyType(engine::RigidbodyType::Kinematic);
+    _wheels.emplace_back(&wheel);
 }
 
+namespace {
+
+/// The first listed part of each id, so that a vehicle's records resolve in
+/// constant time (the lists do not change while they are read).
+template <typename Part>
+class PartsById {
+public:
+    explicit PartsById(const std::vector<engine::Handle<Part>>& parts) {
+        _parts.reserve(parts.size());
+        for (const auto& part : parts)
+            if (part) _parts.emplace(part->id(), part.Get());  // keeps the first of an id
+    }
+    Part& Find(std::int32_t id) const {
+        auto it = _parts.find(id);
+        if (it == _parts.end())
+            throw NoMatchingElementError(std::string("VehicleController: no ") + Noun() + " has the id " +
+                                         std::to_string(id));
+        return *it->second;
+    }
+
+private:
+    static const char* Noun() { return std::is_same_v<Part, WheelBase> ? "wheel" : "block"; }
+    std::unordered_map<std::int32_t, Part*> _parts;
+};
+
+}  // namespace
+
 void VehicleController::PlaceBlocks(const VehicleTreeData& vehicleData) {
+    const PartsById<BlockBase> byId(_blocks);
     // Only the second block of a record moves, so records come parent first.
     for (const VehicleTreeBlocksJointData& joint : vehicleData.blockJoints()) {
-        BlockBase& a = FindBlock(joint.firstBlockId());
+        BlockBase& a = byId.Find(joint.firstBlockId());
         BlockConnectionPoint& p1 =
             PointAt(a.blockConnectionPoints(), joint.firstBlockConnectionPointIndex(), a, "block point");
-        BlockBase& b = FindBlock(joint.secondBlockId());
+        BlockBase& b = byId.Find(joint.secondBlockId());
         BlockConnectionPoint& p2 =
             PointAt(b.blockConnectionPoints(), joint.secondBlockConnectionPointIndex(), b, "block point");
 
@@ -182,11 +234,13 @@ void VehicleController::PlaceBlocks(const VehicleTreeData& vehicleData) {
 }
 
 void VehicleController::MountWheels(const VehicleTreeData& vehicleData) {
+    const PartsById<BlockBase> blocksById(_blocks);
+    const PartsById<WheelBase> wheelsById(_wheels);
     for (const VehicleTreeWheelJointData& joint : vehicleData.wheelJoints()) {
-        BlockBase& block = FindBlock(joint.blockId());
+        BlockBase& block = blocksById.Find(joint.blockId());
         WheelConnectionPoint& mount =
             PointAt(block.wheelConnectionPoints(), joint.blockConnectionPointIndex(), block, "wheel point");
-        WheelBase& wheel = FindWheel(joint.wheelId());
+        WheelBase& wheel = wheelsById.Find(joint.wheelId());
         // Links stay two-sided when a text names a wheel or a mount twice:
         // the later record wins and the earlier partners are let go.
         if (WheelConnectionPoint* previousMount = wheel.connectedPoint()) previousMount->Disconnect();
@@ -215,42 +269,96 @@ void VehicleController::NormalizeServos() {
     }
 }
 
-BlockBase& VehicleController::FindBlock(std::int32_t id) const {
-    for (const auto& block : _blocks)
-        if (block && block->id() == id) return *block;
-    throw NoMatchingElementError("VehicleController: no block has the id " + std::to_string(id));
-}
-
-WheelBase& VehicleController::FindWheel(std::int32_t id) const {
-    for (const auto& wheel : _wheels)
-        if (wheel && wheel->id() == id) return *wheel;
-    throw NoMatchingElementError("VehicleController: no wheel has the id " + std::to_string(id));
-}
-
 // ----------------------------------------------------------------- linking
 
+namespace {
+
+/// The block points of a vehicle on a grid of cells twice the link distance
+/// wide, so that every point within the link distance of a point lies in the
+/// 3 x 3 cells around it. Entries keep the walk's order (block list order,
+/// then point order) as `order`.
+class PointGrid {
+public:
+    struct Entry {
+        std::int64_t cellX, cellY;
+        std::size_t order;
+        BlockBase* block;
+        BlockConnectionPoint* point;
+        engine::Vector2 at;
+    };
+    static constexpr float CELL = 2 * VehicleController::AUTO_CONNECT_DISTANCE;
+
+    static std::int64_t Cell(float value) {
+        // Far-away points share the edge cells; they are still told apart by distance.
+        constexpr double LIMIT = 1e15;
+        return static_cast<std::int64_t>(std::floor(std::clamp(static_cast<double>(value) / CELL, -LIMIT, LIMIT)));
+    }
+
+    void Add(BlockBase* block, BlockConnectionPoint* point, engine::Vector2 at) {
+        // A point without a finite position is never within reach of another.
+        if (!std::isfinite(at.x) || !std::isfinite(at.y)) return;
+        _entries.push_back({Cell(at.x), Cell(at.y), _entries.size(), block, point, at});
+    }
+    void Sort() {
+        std::sort(_entries.begin(), _entries.end(), [](const Entry& l, const Entry& r) {
+            return std::tie(l.cellX, l.cellY, l.order) < std::tie(r.cellX, r.cellY, r.order);
+        });
+    }
+    /// The first free point of another block (in walk order) within the
+    /// link distance of `at`, or null.
+    BlockConnectionPoint* FirstFreeNear(engine::Vector2 at, const BlockBase* block) const {
+        if (!std::isfinite(at.x) || !std::isfinite(at.y)) return nullptr;
+        const std::int64_t cx = Cell(at.x), cy = Cell(at.y);
+        const Entry* best = nullptr;
+        for (std::int64_t x = cx - 1; x <= cx + 1; ++x) {
+            auto it = std::lower_bound(_entries.begin(), _entries.end(), std::pair{x, cy - 1},
+                                       [](const Entry& e, const std::pair<std::int64_t, std::int64_t>& key) {
+                                           return std::tie(e.cellX, e.cellY) < std::tie(key.first, key.second);
+                                       });
+            for (; it != _entries.end() && it->cellX == x && it->cellY <= cy + 1; ++it) {
+                if (best && it->order > best->order) continue;
+                if (it->block == block || !it->point->isEmpty()) continue;
+                if (!(engine::Vector2::Distance(at, it->at) <= VehicleController::AUTO_CONNECT_DISTANCE)) continue;
+                best = &*it;
+            }
+        }
+        return best ? best->point : nullptr;
+    }
+
+private:
+    std::vector<Entry> _entries;
+};
+
+}  // namespace
+
 void VehicleController::TryToAutoConnectBlocks() {
+    // Point positions do not change while points are linked, so the grid is
+    // built once; only the free flags change during the walk.
+    struct Walked {
+        BlockBase* block;
+        BlockConnectionPoint* point;
+        engine::Vector2 at;
+    };
+    std::vector<Walked> walk;
+    PointGrid grid;
     for (const auto& a : _blocks) {
         if (!a) continue;
         for (const auto& p : a->blockConnectionPoints()) {
-            // Tested once, before its scan: a point linked earlier in the walk is skipped.
-            if (!p || !p->isEmpty()) continue;
+            if (!p) continue;
             const engine::Vector2 at = p->transform().position().xy();
-            bool linked = false;
-            for (const auto& b : _blocks) {
-                if (!b || b == a) continue;
-                for (const auto& q : b->blockConnectionPoints()) {
-                    if (!q || !q->isEmpty()) continue;
-                    if (engine::Vector2::Distance(at, q->transform().position().xy()) > AUTO_CONNECT_DISTANCE) continue;
-                    // One partner per point: a second match would leave a
-                    // point naming a partner that names someone else.
-                    p->Connect(q.Get());
-                    q->Connect(p.Get());
-                    linked = true;
-                    break;
-                }
-                if (linked) break;
-            }
+            walk.push_back({a.Get(), p.Get(), at});
+            grid.Add(a.Get(), p.Get(), at);
+        }
+    }
+    grid.Sort();
+    for (const Walked& w : walk) {
+        // Tested once, before its scan: a point linked earlier in the walk is skipped.
+        if (!w.point->isEmpty()) continue;
+        // One partner per point, the first in walk order: linking every
+        // match would leave a point naming a partner that names someone else.
+        if (BlockConnectionPoint* q = grid.FirstFreeNear(w.at, w.block)) {
+            w.point->Connect(q);
+            q->Connect(w.point);
         }
     }
 }
@@ -286,12 +394,12 @@ void VehicleController::DeleteWheel(WheelBase* wheel) {
 namespace {
 template <typename T>
 std::int32_t NextFreeId(const std::vector<engine::Handle<T>>& items) {
-    std::vector<std::int32_t> ids;
+    // n ids leave one of 0..n free, so only those need marking.
+    std::vector<bool> taken(items.size() + 1, false);
     for (const auto& item : items)
-        if (item) ids.push_back(item->id());
-    std::int32_t candidate = 0;
-    while (std::find(ids.begin(), ids.end(), candidate) != ids.end()) ++candidate;
-    return candidate;
+        if (item && item->id() >= 0 && static_cast<std::size_t>(item->id()) < taken.size())
+            taken[static_cast<std::size_t>(item->id())] = true;
+    return static_cast<std::int32_t>(std::find(taken.begin(), taken.end(), false) - taken.begin());
 }
 }  // namespace
 

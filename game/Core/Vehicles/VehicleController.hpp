@@ -139,6 +139,7 @@ protected:
     void OnUpdate() override;
 
 private:
+    struct PartTemplates;
     void CreateBlock(const VehicleTree::VehicleTreeBlockData& data);
     void CreateWheel(const VehicleTree::VehicleTreeWheelData& data);
     void Assemble(const VehicleTree::VehicleTreeData& vehicleData);
@@ -146,8 +147,6 @@ private:
     void MountWheels(const VehicleTree::VehicleTreeData& vehicleData);
     void NormalizeServos();
     void DiscardAfterFailure();
-    BlockBase& FindBlock(std::int32_t id) const;
-    WheelBase& FindWheel(std::int32_t id) const;
     std::vector<DynamicBlockBase*> DynamicBlocks() const;
 
     void BuildChunk(BlockBase& start, VehicleTree::VehicleTreeHelper::BlockList& visited);

@@ -7,8 +7,8 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/SceneObject.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/ui/Graphic.hpp"
+#include "engine/ui/events/Button.hpp"
+#include "engine/ui/graphics/Graphic.hpp"
 
 namespace Tavelic::Audio {
 class IAudioModule;

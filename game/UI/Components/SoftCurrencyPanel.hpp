@@ -7,7 +7,7 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/ui/Text.hpp"
+#include "engine/ui/graphics/Text.hpp"
 
 namespace Tavelic::Haulstead::GameData {
 class GameDataStorage;

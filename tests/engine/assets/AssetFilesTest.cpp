@@ -9,34 +9,16 @@
 #include "engine/assets/Probes.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/io/Files.hpp"
+#include "engine/io/TempDir.hpp"
 
 namespace engine::testing {
 namespace {
 
 /// An asset folder of its own, removed afterwards.
-class ScratchAssets {
+class ScratchAssets : public TempDir {
 public:
-    ScratchAssets() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "haulstead-assets-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        _root = pattern;
-    }
-    ~ScratchAssets() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_root, ignored);
-    }
-    ScratchAssets(const ScratchAssets&) = delete;
-    ScratchAssets& operator=(const ScratchAssets&) = delete;
-
-    const std::string& root() const { return _root; }
-    void Write(const std::string& relative, const std::string& text) const {
-        std::filesystem::path p = std::filesystem::path(_root) / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-    }
-
-private:
-    std::string _root;
+    ScratchAssets() : TempDir("haulstead-assets") {}
+    const std::string& root() const { return path(); }
 };
 
 using AssetFilesTest = AssetsTest;
@@ -180,6 +162,61 @@ TEST_F(AssetFilesTest, MalformedTemplatesNameFileAndPointer) {
             std::string prefix = "Templates/Bad.template.json: " + std::string(c.pointer) + (*c.pointer ? ": " : "");
             EXPECT_EQ(std::string(e.what()).rfind(prefix, 0), 0u) << e.what();
         }
+    }
+}
+
+TEST_F(AssetFilesTest, NumbersThatDoNotFitTheirFieldNameFileAndPointer) {
+    struct Case {
+        std::string fields;  // of a ProbeSettings configuration asset
+        const char* pointer;
+        const char* detail;
+    };
+    const Case cases[] = {
+        // Too large for any field: the JSON library gives up on the number itself.
+        {R"({"_level": 1e999})", "/fields/_level", "the number 1e999 is out of range"},
+        {R"({"_level": -1e999})", "/fields/_level", "the number -1e999 is out of range"},
+        {R"({"_tunings": [{"gain": 1}, {"steps": [1, 2, 1e400]}]})", "/fields/_tunings/1/steps/2",
+         "the number 1e400 is out of range"},
+        {R"({"_tunings": [{"gain": 1)" + std::string(60, '0') + R"(e999}]})", "/fields/_tunings/0/gain",
+         "the number 1000000000000000000000000000000000000000... is out of range"},
+        // Too large, negative or fractional for their field.
+        {R"({"_level": 1e20})", "/fields/_level", "expected an integer in -2147483648..2147483647, found 1e+20"},
+        {R"({"_level": 2147483648})", "/fields/_level", "expected an integer in -2147483648..2147483647"},
+        {R"({"_level": 18446744073709551616})", "/fields/_level", "expected an integer in"},
+        {R"({"_level": 1.5})", "/fields/_level", "expected an integer in"},
+        {R"({"_mode": -1})", "/fields/_mode", "expected an integer in 0..255, found -1"},
+        {R"({"_mode": 256})", "/fields/_mode", "expected an integer in 0..255, found 256"},
+        {R"({"_tunings": [{"steps": [-1e10]}]})", "/fields/_tunings/0/steps/0", "expected an integer in"},
+        {R"({"_tunings": [{"gain": 1e39}]})", "/fields/_tunings/0/gain", "the number 1e+39 is out of range"},
+        {R"({"_tunings": [{"gain": -3.5e38}]})", "/fields/_tunings/0/gain", "is out of range"},
+        // Not numbers at all: JSON has no spelling for them.
+        {R"({"_tunings": [{"gain": NaN}]})", "", "invalid JSON"},
+        {R"({"_tunings": [{"gain": Infinity}]})", "", "invalid JSON"},
+    };
+    ScratchAssets scratch;
+    Assets::SetRoot(scratch.root());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        Assets::Clear();
+        scratch.Write("Config/Numbers.asset.json", R"({"type": "ProbeSettings", "fields": )" + c.fields + "}");
+        try {
+            Assets::LoadConfig<ProbeSettings>("Config/Numbers");
+            ADD_FAILURE() << "no error";
+        } catch (const AssetError& e) {
+            EXPECT_EQ(e.file(), "Config/Numbers.asset.json");
+            EXPECT_EQ(e.pointer(), c.pointer);
+            EXPECT_NE(e.detail().find(c.detail), std::string::npos) << e.what();
+        }
+    }
+    // The same in a scene file, where the number sits in an array of an object.
+    scratch.Write("Scenes/Far.scene.json", R"({"objects": [{"id": 1, "name": "A"},
+        {"id": 2, "name": "B", "transform": {"position": [0, 1e999, 0]}}]})");
+    try {
+        Assets::BuildScene("Far", runtime.activeScene());
+        ADD_FAILURE() << "no error";
+    } catch (const AssetError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Scenes/Far.scene.json: /objects/1/transform/position/1: the number 1e999 is out of range");
     }
 }
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/assets/JsonUtility.hpp"
+#include "engine/assets/JSONUtility.hpp"
 #include "engine/assets/Probes.hpp"
 
 namespace engine::testing {
@@ -55,7 +55,7 @@ struct AllKinds {
 };
 
 /// Numbers compare with a tolerance (rotations come back through Euler angles).
-bool Near(const Json& a, const Json& b) {
+bool Near(const JSON& a, const JSON& b) {
     if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) < 1e-4;
     if (a.type() != b.type() || a.size() != b.size()) return false;
     if (a.is_array()) {
@@ -115,19 +115,19 @@ TEST_F(FieldCodecTest, EveryCodecRoundTrips) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.input);
-        auto value = JsonUtility::FromJson<AllKinds>(std::string("{\"") + c.field + "\": " + c.input + "}");
-        Json written = Json::parse(JsonUtility::ToJson(value));
+        auto value = JSONUtility::FromJSON<AllKinds>(std::string("{\"") + c.field + "\": " + c.input + "}");
+        JSON written = JSON::parse(JSONUtility::ToJSON(value));
         ASSERT_TRUE(written.contains(c.field));
-        Json expected = Json::parse(c.written);
+        JSON expected = JSON::parse(c.written);
         EXPECT_TRUE(Near(written[c.field], expected)) << written[c.field].dump();
         // And the written form reads back to the same text.
-        Json again = Json::parse(JsonUtility::ToJson(JsonUtility::FromJson<AllKinds>(written.dump())));
+        JSON again = JSON::parse(JSONUtility::ToJSON(JSONUtility::FromJSON<AllKinds>(written.dump())));
         EXPECT_EQ(again.dump(), written.dump());
     }
 }
 
 TEST_F(FieldCodecTest, ValuesArriveTyped) {
-    auto v = JsonUtility::FromJson<AllKinds>(
+    auto v = JSONUtility::FromJSON<AllKinds>(
         R"({"mode": 3, "tint": "#FF000080", "sprite": {"sprite": "Sprites/Both"}, "tpl": {"template": "Templates/Probe/Plain"},
             "cfg": {"config": "Config/ProbeSettings"}, "lazy": {"template": "Templates/Probe/Linked"}})");
     EXPECT_EQ(v.mode, ProbeMode::Run);
@@ -189,7 +189,7 @@ TEST_F(FieldCodecTest, BadValuesNameTheirPointer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         try {
-            (void)JsonUtility::FromJson<AllKinds>(c.text);
+            (void)JSONUtility::FromJSON<AllKinds>(c.text);
             ADD_FAILURE() << "no error";
         } catch (const AssetError& e) {
             EXPECT_EQ(e.pointer(), c.pointer);
@@ -222,31 +222,31 @@ TEST(FieldTables, BaseFieldsComeFirstAndAreInherited) {
     DerivedRecord d;
     d.a = 1;
     d.b = 2;
-    EXPECT_EQ(JsonUtility::ToJson(d), R"({"a":1,"b":2})");
-    InheritingRecord i = JsonUtility::FromJson<InheritingRecord>(R"({"b": 5, "a": 4})");
+    EXPECT_EQ(JSONUtility::ToJSON(d), R"({"a":1,"b":2})");
+    InheritingRecord i = JSONUtility::FromJSON<InheritingRecord>(R"({"b": 5, "a": 4})");
     EXPECT_EQ(i.a, 4);
     EXPECT_EQ(i.b, 5);
-    EXPECT_EQ(JsonUtility::ToJson(i), R"({"a":4,"b":5})");
+    EXPECT_EQ(JSONUtility::ToJSON(i), R"({"a":4,"b":5})");
 }
 
-TEST(FieldTables, FromJsonOverwriteKeepsWhatTheTextLeavesOut) {
+TEST(FieldTables, FromJSONOverwriteKeepsWhatTheTextLeavesOut) {
     DerivedRecord d;
     d.a = 1;
     d.b = 2;
-    JsonUtility::FromJsonOverwrite(R"({"b": 9})", d);
+    JSONUtility::FromJSONOverwrite(R"({"b": 9})", d);
     EXPECT_EQ(d.a, 1);
     EXPECT_EQ(d.b, 9);
 }
 
 TEST(FieldTables, AFieldNameTwiceIsAProgrammingError) { EXPECT_THROW(FieldsOf<TwiceRecord>(), std::logic_error); }
 
-TEST_F(FieldCodecTest, ConfigurationAssetsGoThroughTheJsonUtility) {
-    auto settings = JsonUtility::FromJson<ProbeSettings>(R"({"_level": 2, "_tunings": [{"gain": 3}]})");
+TEST_F(FieldCodecTest, ConfigurationAssetsGoThroughTheJSONUtility) {
+    auto settings = JSONUtility::FromJSON<ProbeSettings>(R"({"_level": 2, "_tunings": [{"gain": 3}]})");
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->_level, 2);
     ASSERT_EQ(settings->_tunings.size(), 1u);
     EXPECT_FLOAT_EQ(settings->_tunings[0].gain, 3.0f);
-    Json written = Json::parse(JsonUtility::ToJson(*settings));
+    JSON written = JSON::parse(JSONUtility::ToJSON(*settings));
     EXPECT_EQ(written["_level"], 2);
     EXPECT_EQ(written["_template"], nullptr);
     EXPECT_EQ(written.begin().key(), "_level");  // declaration order
@@ -256,9 +256,9 @@ TEST_F(FieldCodecTest, LiveSceneReferencesCannotBeWrittenAsText) {
     AllKinds v;
     SceneObject& o = runtime.CreateObject("Somebody");
     v.object = &o;
-    EXPECT_THROW(JsonUtility::ToJson(v), AssetError);
+    EXPECT_THROW(JSONUtility::ToJSON(v), AssetError);
     v.object = nullptr;
-    EXPECT_NO_THROW(JsonUtility::ToJson(v));
+    EXPECT_NO_THROW(JSONUtility::ToJSON(v));
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineComponents.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/assets/FieldTable.hpp"
 #include "engine/assets/Instantiate.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/io/TempDir.hpp"
 
 namespace engine::testing {
 namespace {
@@ -63,28 +65,10 @@ public:
 class EventMute : public Behaviour {};
 
 /// An asset folder of its own, removed afterwards.
-class Scratch {
+class Scratch : public TempDir {
 public:
-    Scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "haulstead-events-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        _root = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_root, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    const std::string& root() const { return _root; }
-    void Write(const std::string& relative, const std::string& text) const {
-        std::filesystem::path p = std::filesystem::path(_root) / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-    }
-
-private:
-    std::string _root;
+    Scratch() : TempDir("haulstead-events") {}
+    const std::string& root() const { return path(); }
 };
 
 // Emitter (component 10) on the root; listeners "a" (20) and "b" (30) on

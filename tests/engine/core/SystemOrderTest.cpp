@@ -10,8 +10,8 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/ui/UiSystem.hpp"
-#include "engine/ui/UiTestSupport.hpp"
+#include "engine/ui/UISystem.hpp"
+#include "engine/ui/UITestSupport.hpp"
 
 namespace engine {
 namespace {
@@ -69,7 +69,7 @@ TEST(SystemOrderTest, EveryInstallOrderGivesTheSameFrame) {
     const std::vector<Spec> specs = {{"render", SystemOrder::Render},
                                      {"input", SystemOrder::Input},
                                      {"audio", SystemOrder::Audio},
-                                     {"ui", SystemOrder::Ui},
+                                     {"ui", SystemOrder::UI},
                                      {"physics", SystemOrder::Physics}};
     const Log want = RunOneFrame({1, 4, 3, 0, 2}, specs);
     ASSERT_FALSE(want.empty());
@@ -91,8 +91,8 @@ TEST(SystemOrderTest, EveryInstallOrderGivesTheSameFrame) {
 TEST(SystemOrderTest, EqualOrdersRunInTheOrderAddedAndOthersBetweenThem) {
     const std::vector<Spec> specs = {{"a", SystemOrder::Default},
                                      {"b", SystemOrder::Default},
-                                     {"between", static_cast<SystemOrder>(static_cast<int>(SystemOrder::Ui) + 1)},
-                                     {"ui", SystemOrder::Ui}};
+                                     {"between", static_cast<SystemOrder>(static_cast<int>(SystemOrder::UI) + 1)},
+                                     {"ui", SystemOrder::UI}};
     Log log = RunOneFrame({1, 2, 0, 3}, specs);
     Log begin;
     for (const std::string& line : log)
@@ -112,7 +112,7 @@ TEST(SystemOrderTest, EqualOrdersRunInTheOrderAddedAndOthersBetweenThem) {
 class Adder : public RuntimeSystem {
 public:
     explicit Adder(Log& log) : _log(log) {}
-    SystemOrder order() const override { return SystemOrder::Ui; }
+    SystemOrder order() const override { return SystemOrder::UI; }
     void BeginFrame() override {
         _log.push_back("adder.BeginFrame");
         if (!Runtime::Get().GetSystem<RecorderOf<0>>())
@@ -139,12 +139,12 @@ TEST(SystemOrderTest, ASystemAddedDuringAPhaseJoinsFromTheNextPhase) {
 
 // The UI's pointer events read the frame's input even when the UI system
 // was installed before the input system.
-TEST(SystemOrderTest, TheUiSeesTheFramesInputWhenInstalledBeforeIt) {
+TEST(SystemOrderTest, TheUISeesTheFramesInputWhenInstalledBeforeIt) {
     Input::Reset();
     Application::SetScreenSize(800, 600);
     {
         Runtime runtime;
-        UiSystem::Install(runtime);
+        UISystem::Install(runtime);
         auto source = std::make_unique<testing::QueuedInput>();
         testing::QueuedInput* input = source.get();
         runtime.AddSystem(std::make_unique<InputSystem>(std::move(source)));

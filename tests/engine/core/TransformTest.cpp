@@ -140,4 +140,29 @@ TEST_F(TransformTest, LayersOutsideTheRangeAreRefused) {
     EXPECT_EQ(log.Count(LogLevel::Error, "outside 0-31"), 2u);
 }
 
+
+// Moves of a parent skip a dirty branch nobody read since; a stamp read in
+// between must still change with every later move above it.
+TEST_F(TransformTest, ChangeStampsSeeEveryMoveAboveOnceRead) {
+    Transform& root = Make("root");
+    Transform& middle = Make("middle", &root);
+    Transform& leaf = Make("leaf", &middle);
+    for (int round = 0; round < 3; ++round) {
+        const auto leafBefore = leaf.changeStamp();
+        const auto middleLocal = middle.localChangeStamp();
+        root.SetLocalPosition({static_cast<float>(round + 1), 0, 0});
+        EXPECT_NE(leaf.changeStamp(), leafBefore) << "round " << round << ": the leaf moved with the root";
+        EXPECT_EQ(middle.localChangeStamp(), middleLocal) << "its own pose did not change";
+    }
+    // Unread, the leaf keeps one stamp through several moves; reading it
+    // then still tells it apart from before the moves.
+    const auto read = leaf.changeStamp();
+    root.SetLocalPosition({10, 0, 0});
+    root.SetLocalPosition({11, 0, 0});
+    middle.SetLocalPosition({0, 1, 0});
+    EXPECT_NE(leaf.changeStamp(), read);
+    ExpectNear(leaf.position(), {11, 1, 0}, "the world pose is rebuilt after skipped walks");
+    EXPECT_GT(middle.localChangeStamp(), read) << "a local move bumps the local stamp";
+}
+
 }  // namespace

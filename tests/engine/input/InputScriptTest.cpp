@@ -104,7 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"4 touch_begin -1 0 0", "touch id must be a whole number, 0 or more, got \"-1\""},
         BadLine{"4 touch_begin 1 0", "touch_begin takes 3 arguments (ID X Y), got 2"},
         BadLine{"4 touch_end 1.0", "touch id must be a whole number, 0 or more, got \"1.0\""},
-        BadLine{"4 quit now", "quit takes 0 arguments, got 1"}));
+        BadLine{"4 quit now", "quit takes 0 arguments, got 1"},
+        // Quoted tokens are outside bytes: shortened, escaped, never cut at a NUL.
+        BadLine{std::string("4 key_down a\0b", 14), "unknown key \"a\\x00b\""},
+        BadLine{"4 \x1b[2Jjump\x7f\xc3\xa9", "unknown event \"\\x1b[2Jjump\\x7f\\xc3\\xa9\""},
+        BadLine{"4 say\"\\hi", "unknown event \"say\\\"\\\\hi\""},
+        BadLine{"4 " + std::string(40, 'k'), "unknown event \"" + std::string(40, 'k') + "\""},
+        BadLine{"4 " + std::string(41, 'k'), "unknown event \"" + std::string(40, 'k') + "\"..."},
+        BadLine{"4 key_down " + std::string(5'000'000, 'x'), "unknown key \"" + std::string(40, 'x') + "\"..."}));
 
 TEST(InputScriptFile, CommentsBlankLinesAndOrderAcrossFrames) {
     std::string text =

@@ -206,6 +206,62 @@ TEST(InputStateTouch, MultiTouchOnReportsEveryTouchInBeginOrder) {
     EXPECT_THROW(s.GetTouch(-1), std::out_of_range);
 }
 
+TEST(InputStateTouch, ManyTouchesKeepTheirOwnPhasesAsOthersLeave) {
+    // Fingers are found by id, not by their place: ends, cancels and
+    // re-begins spread over many held touches must each reach their own.
+    constexpr int FINGERS = 200;
+    InputState s;
+    s.SetMultiTouchEnabled(true);
+    s.BeginFrame();
+    for (int f = 0; f < FINGERS; ++f) s.TouchBegin(f, {static_cast<float>(f), 0});
+    ASSERT_EQ(s.touchCount(), FINGERS);
+
+    s.BeginFrame();
+    for (int f = FINGERS - 1; f >= 0; --f) {
+        if (f % 3 == 0) {
+            s.TouchEnd(f);
+            s.TouchBegin(f, {static_cast<float>(f), 9});  // waits: the finger's touch is ending
+        } else if (f % 3 == 1) {
+            s.TouchCancel(f);
+        } else {
+            s.TouchMove(f, {static_cast<float>(f), 5});
+        }
+    }
+    ASSERT_EQ(s.touchCount(), FINGERS);
+    for (int i = 0; i < FINGERS; ++i) {
+        const Touch& t = s.GetTouch(i);
+        EXPECT_EQ(t.fingerId, i);
+        const TouchPhase expected = i % 3 == 0   ? TouchPhase::Ended
+                                    : i % 3 == 1 ? TouchPhase::Canceled
+                                                 : TouchPhase::Moved;
+        EXPECT_EQ(t.phase, expected) << "finger " << i;
+    }
+
+    s.BeginFrame();
+    std::vector<int> stayed, again;
+    for (int f = 0; f < FINGERS; ++f)
+        if (f % 3 == 2) stayed.push_back(f);
+    for (int f = FINGERS - 1; f >= 0; --f)  // the waiting begins, in the order they came
+        if (f % 3 == 0) again.push_back(f);
+    ASSERT_EQ(s.touchCount(), static_cast<int>(stayed.size() + again.size()));
+    for (std::size_t i = 0; i < stayed.size(); ++i) {
+        EXPECT_EQ(s.GetTouch(static_cast<int>(i)).fingerId, stayed[i]);
+        EXPECT_EQ(s.GetTouch(static_cast<int>(i)).phase, TouchPhase::Stationary);
+    }
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        const Touch& t = s.GetTouch(static_cast<int>(stayed.size() + i));
+        EXPECT_EQ(t.fingerId, again[i]);
+        EXPECT_EQ(t.phase, TouchPhase::Began);
+        EXPECT_EQ(t.position, Vector2(static_cast<float>(again[i]), 9));
+    }
+    // Every touch can still end, each once.
+    s.BeginFrame();
+    for (int f = 0; f < FINGERS; ++f) s.TouchEnd(f);
+    s.BeginFrame();
+    s.BeginFrame();
+    EXPECT_EQ(s.touchCount(), 0);
+}
+
 TEST(InputStateTouch, PrimaryTouchDrivesThePointer) {
     InputState s;
     s.SetMultiTouchEnabled(true);

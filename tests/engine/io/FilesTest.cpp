@@ -164,6 +164,47 @@ TEST(FileWrite, KilledWriterLeavesOldOrNewContentNeverAMix) {
         std::string content = ReadRaw(path);
         ASSERT_TRUE(content == first || content == second) << "round " << round << ": " << content.size() << " bytes";
     }
+    // What the killed writers left is exactly what the start-up sweep removes.
+    for (const std::string& name : Entries(dir.path()))
+        if (name != "save.data") {
+            EXPECT_TRUE(File::IsTemporaryName(name)) << name;
+        }
+    File::RemoveStaleTemporaries(dir.path());
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"save.data"});
+}
+
+TEST(FileSweep, MatchesExactlyTheNamesOfTheWritersTemporaries) {
+    const std::string longStem(200, 'n');
+    struct Case {
+        std::string name;
+        bool temporary;
+    };
+    const Case cases[] = {
+        {".save.data.tmp-Ab12Cd", true},
+        {".a.tmp-000000", true},
+        {"." + longStem + ".tmp-zzzzzz", true},
+        {"." + longStem + "n.tmp-zzzzzz", false},  // the writer cuts names to 200 bytes
+        {".tmp-Ab12Cd", false},                    // no target name
+        {"save.data.tmp-Ab12Cd", false},           // no leading dot
+        {".save.data.tmp-Ab12C", false},           // five random characters
+        {".save.data.tmp-Ab12Cde", false},         // seven
+        {".save.data.tmp-Ab.2Cd", false},          // not what mkostemp puts there
+        {".save.data.tmp-Ab 2Cd", false},
+        {".save.data.tmp_Ab12Cd", false},
+        {".x.tmp-a.data", false},  // a store value under the key ".x.tmp-a"
+        {".x.data.tmp-abcdef.data", false},
+        {".x.tmp-abcd.data", false},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        EXPECT_EQ(File::IsTemporaryName(c.name), c.temporary) << c.name;
+        WriteRaw(dir / c.name, "x");
+    }
+    WriteRaw(dir / "kept.data", "x");
+    std::filesystem::create_directory(dir / ".folder.tmp-Ab12Cd");  // only files are swept
+    EXPECT_EQ(File::RemoveStaleTemporaries(dir.path()), 3);
+    for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(dir / c.name), !c.temporary) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(dir / ".folder.tmp-Ab12Cd"));
 }
 
 TEST(FileRead, DropsALeadingByteOrderMarkOnly) {

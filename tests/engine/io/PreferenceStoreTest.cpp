@@ -14,7 +14,9 @@
 namespace engine {
 namespace {
 
+using engine::testing::ReadRaw;
 using engine::testing::TempDir;
+using engine::testing::WriteRaw;
 using namespace std::string_literals;
 
 class PreferenceStoreTest : public ::testing::Test {
@@ -115,6 +117,55 @@ TEST_F(PreferenceStoreTest, MalformedFileIsLoggedAndTreatedAsEmpty) {
         ASSERT_TRUE(store.Save().ok());
         EXPECT_EQ(PreferenceStore(PrefsPath()).GetString("a"), "fixed");
     }
+}
+
+TEST_F(PreferenceStoreTest, AnUnreadableFileIsKeptAsideBeforeASaveReplacesIt) {
+    const std::string kept = PrefsPath() + ".broken";
+    const std::string firstBroken = "{\"music\": true, \"name\": \"Ann";
+    const std::string secondBroken = "\0\x01 not json"s;
+    struct Step {
+        std::string file;
+        std::string keptAs;  // "" when nothing is kept
+    };
+    const Step steps[] = {
+        {firstBroken, kept},
+        {secondBroken, kept + "-2"},  // never over an earlier kept file
+        {"", ""},                     // nothing in it worth keeping
+        {R"({"fine": "yes"})", ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.file);
+        WritePrefs(step.file);
+        PreferenceStore store(PrefsPath());
+        store.SetString("a", "fixed");
+        LogCapture log;
+        ASSERT_TRUE(store.Save().ok());
+        if (step.keptAs.empty()) {
+            EXPECT_EQ(log.Count(LogLevel::Warning, "kept it as"), 0u);
+        } else {
+            EXPECT_EQ(ReadRaw(step.keptAs), step.file);
+            EXPECT_EQ(log.Count(LogLevel::Warning, "kept it as '" + step.keptAs + "'"), 1u);
+        }
+        EXPECT_EQ(PreferenceStore(PrefsPath()).GetString("a"), "fixed");
+        // Kept once: the next save has nothing to keep.
+        ASSERT_TRUE(store.Save().ok());
+        EXPECT_EQ(log.Count(LogLevel::Warning, "kept it as"), step.keptAs.empty() ? 0u : 1u);
+    }
+    EXPECT_EQ(ReadRaw(kept), firstBroken);
+    EXPECT_FALSE(File::Exists(kept + "-3"));
+}
+
+TEST_F(PreferenceStoreTest, WithoutAKeptCopyTheUnreadableFileIsNotReplaced) {
+    WritePrefs("{broken");
+    for (int n = 1; n <= 100; ++n)
+        WriteRaw(PrefsPath() + ".broken" + (n > 1 ? "-" + std::to_string(n) : ""), "earlier");
+    PreferenceStore store(PrefsPath());
+    store.SetString("a", "new");
+    LogCapture log;
+    EXPECT_FALSE(store.Save().ok());
+    EXPECT_EQ(log.Count(LogLevel::Error, "Cannot keep the unreadable preferences file"), 1u);
+    EXPECT_EQ(ReadRaw(PrefsPath()), "{broken");
+    EXPECT_EQ(store.GetString("a"), "new");
 }
 
 TEST_F(PreferenceStoreTest, NestedValuesAreDroppedWithAWarning) {

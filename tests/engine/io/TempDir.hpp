@@ -17,9 +17,11 @@ namespace engine::testing {
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "haulstead-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    /// Named PREFIX-XXXXXX, under parent (the system's temporary folder when empty).
+    explicit TempDir(const std::string& prefix = "haulstead-test", const std::string& parent = {}) {
+        std::string base = parent.empty() ? std::filesystem::temp_directory_path().string() : parent;
+        std::string pattern = base + "/" + prefix + "-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed in " + base);
         _path = pattern;
     }
     ~TempDir() {
@@ -31,6 +33,12 @@ public:
 
     const std::string& path() const { return _path; }
     std::string operator/(const std::string& name) const { return _path + "/" + name; }
+    /// Writes the bytes to path()/relative, making the folders on the way.
+    void Write(const std::string& relative, const std::string& bytes) const {
+        std::filesystem::path file = std::filesystem::path(_path) / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
 
 private:
     std::string _path;

@@ -306,5 +306,40 @@ TEST_F(ColliderTest, BoundsAreTightAndFollowMovesAtOnce) {
     EXPECT_EQ(circle->bounds().size(), Vector3{});
 }
 
+// Steps move the body's whole branch without walking it; a shape must still
+// follow a move of anything between it and its body, or of the body's scale,
+// made by code between steps (the shapes are kept in body space).
+TEST_F(ColliderTest, ShapesFollowMovesBelowTheBodyBetweenSteps) {
+    Physics::SetGravity({0, 0});
+    SceneObject& carrier = Object("Carrier", {0, 0});
+    auto* body = carrier.AddComponent<Rigidbody>();
+    body->SetVelocity({1, 0});
+    SceneObject& arm = Object("Arm", {2, 0}, 0, &carrier.transform());
+    SceneObject& tip = Object("Tip", {1, 0}, 0, &arm.transform());
+    auto* box = tip.AddComponent<BoxCollider>();
+    Step(5);
+    const float x = body->position().x;
+    EXPECT_NEAR(box->bounds().center.x, x + 3, 1e-4f);
+
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        Vector2 offset;  // the tip's centre from the body, after the move
+    };
+    const Case cases[] = {
+        {"the arm moved", [&] { arm.transform().SetLocalPosition({2, 1, 0}); }, {3, 1}},
+        {"the arm turned", [&] { arm.transform().SetLocalEulerAngles({0, 0, 90}); }, {2, 2}},
+        {"the body scaled", [&] { carrier.transform().SetLocalScale({2, 2, 1}); }, {4, 4}},
+    };
+    for (const Case& c : cases) {
+        Step(3);  // steps in between: the branch is dirty and unread
+        c.move();
+        Step();
+        const Vector2 at = body->position();
+        EXPECT_NEAR(box->bounds().center.x, at.x + c.offset.x, 1e-3f) << c.what;
+        EXPECT_NEAR(box->bounds().center.y, at.y + c.offset.y, 1e-3f) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -28,10 +28,10 @@ TEST(RenderComponentsTest, AuthoredFieldsReachTheComponents) {
     auto* camera = o.AddComponent<Camera>();
     auto* follow = o.AddComponent<FollowCamera>();
     ReadContext ctx("test");
-    FieldsOf<Camera>().ReadObject(camera, Json::parse(R"({"_orthographicSize": 3, "_cullingMask": 5,
-        "_backgroundColor": "#FF000080", "_isMain": false, "_rect": {"x": 0.5, "width": 0.5}})"), ctx, JsonPath());
-    FieldsOf<FollowCamera>().ReadObject(follow, Json::parse(R"({"_lens": {"orthographicSize": 7},
-        "_followOffset": [1, 2, -10], "_damping": [0.5, 0, 0], "_follow": null})"), ctx, JsonPath());
+    FieldsOf<Camera>().ReadObject(camera, JSON::parse(R"({"_orthographicSize": 3, "_cullingMask": 5,
+        "_backgroundColor": "#FF000080", "_isMain": false, "_rect": {"x": 0.5, "width": 0.5}})"), ctx, JSONPath());
+    FieldsOf<FollowCamera>().ReadObject(follow, JSON::parse(R"({"_lens": {"orthographicSize": 7},
+        "_followOffset": [1, 2, -10], "_damping": [0.5, 0, 0], "_follow": null})"), ctx, JSONPath());
     EXPECT_FLOAT_EQ(camera->orthographicSize(), 3);
     EXPECT_EQ(camera->cullingMask(), 5);
     EXPECT_TRUE(camera->DrawsLayer(2));
@@ -42,7 +42,7 @@ TEST(RenderComponentsTest, AuthoredFieldsReachTheComponents) {
     EXPECT_FLOAT_EQ(follow->lens().orthographicSize, 7);
     EXPECT_EQ(follow->followOffset(), Vector3(1, 2, -10));
     EXPECT_EQ(follow->damping(), Vector3(0.5f, 0, 0));
-    EXPECT_THROW(FieldsOf<Camera>().ReadObject(camera, Json::parse(R"({"orthographicSize": 3})"), ctx, JsonPath()),
+    EXPECT_THROW(FieldsOf<Camera>().ReadObject(camera, JSON::parse(R"({"orthographicSize": 3})"), ctx, JSONPath()),
                  AssetError);
 }
 

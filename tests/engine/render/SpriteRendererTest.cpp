@@ -253,10 +253,10 @@ TEST_F(SpriteDrawingTest, ABrokenSpriteFileIsLoggedOnceAndDrawsNothing) {
     Assets::SetRoot(assets.path());
     SceneObject& o = runtime.CreateObject("Broken");
     auto* r = o.AddComponent<SpriteRenderer>();
-    Json fields = Json::parse(R"({"_sprite": {"sprite": "Sprites/Broken"}, "_color": [1, 0, 0, 1], "_sortingOrder": 4,
+    JSON fields = JSON::parse(R"({"_sprite": {"sprite": "Sprites/Broken"}, "_color": [1, 0, 0, 1], "_sortingOrder": 4,
                                   "_flipX": true})");
     ReadContext ctx("test");
-    FieldsOf<SpriteRenderer>().ReadObject(r, fields, ctx, JsonPath());
+    FieldsOf<SpriteRenderer>().ReadObject(r, fields, ctx, JSONPath());
     EXPECT_EQ(r->color(), Color(1, 0, 0, 1));
     EXPECT_EQ(r->sortingOrder(), 4);
     EXPECT_TRUE(r->flipX());

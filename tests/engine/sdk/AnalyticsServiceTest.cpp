@@ -41,7 +41,7 @@ protected:
     testing::TempDir folder;
 };
 
-TEST_F(AnalyticsServiceTest, AppendsOneJsonLinePerEventInTheDataFolder) {
+TEST_F(AnalyticsServiceTest, AppendsOneJSONLinePerEventInTheDataFolder) {
     const std::int64_t before = NowMilliseconds();
     AnalyticsService::LogEvent("level_start", {{"level_number", std::int64_t{3}}});
     AnalyticsService::LogEvent("extremes", {{"min", std::numeric_limits<std::int64_t>::min()},

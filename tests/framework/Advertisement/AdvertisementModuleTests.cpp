@@ -8,6 +8,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Time.hpp"
+#include "framework/Advertisement/Providers/AdvertisementProviderBase.hpp"
 #include "framework/Advertisement/Providers/MockAdvertisementProvider.hpp"
 #include "framework/Helpers/SceneObjectHelper.hpp"
 #include "framework/Time/TimeModule.hpp"
@@ -19,7 +20,7 @@ using I = InterstitialState;
 using R = RewardedState;
 
 /// A provider driven by hand: it counts requests and reports what the test says.
-class ScriptedProvider final : public virtual IAdvertisementProvider {
+class ScriptedProvider final : public Providers::AdvertisementProviderBase {
 public:
     int interstitialRequests = 0;
     int rewardedRequests = 0;
@@ -32,29 +33,13 @@ public:
         initialized = true;
         if (onComplete) onComplete();
     }
-    engine::Event<I>& interstitialStateChanged() override { return _interstitialChanged; }
-    engine::Event<R>& rewardedStateChanged() override { return _rewardedChanged; }
-    I interstitialState() const override { return _interstitial; }
-    R rewardedState() const override { return _rewarded; }
     void ShowBanner() override { ++bannerShows; }
     void HideBanner() override { ++bannerHides; }
     void ShowInterstitial() override { ++interstitialRequests; }
     void ShowRewarded() override { ++rewardedRequests; }
 
-    void Report(I state) {
-        _interstitial = state;
-        _interstitialChanged.Raise(state);
-    }
-    void Report(R state) {
-        _rewarded = state;
-        _rewardedChanged.Raise(state);
-    }
-
-private:
-    engine::Event<I> _interstitialChanged;
-    engine::Event<R> _rewardedChanged;
-    I _interstitial = I::Closed;
-    R _rewarded = R::Closed;
+    void Report(I state) { SetInterstitialState(state); }
+    void Report(R state) { SetRewardedState(state); }
 };
 
 constexpr float FRAME = 0.25f;  // under the engine's frame cap, exact in binary

@@ -214,6 +214,28 @@ TEST(RawDiskDataStorageProviderStartTest, TemporariesOfAKilledSaveAreSweptAndSav
     EXPECT_EQ(value, "150");
 }
 
+TEST(RawDiskDataStorageProviderStartTest, ValuesUnderKeysThatLookLikeTemporariesSurviveTheSweep) {
+    // Legal keys whose files begin with '.' and end like a temporary name.
+    const std::vector<std::string> keys{".x.tmp-a", ".x.data.tmp-abcdef", ".x.tmp-abcdef", ".k.data.tmp-Ab12Cd",
+                                        ".tmp-ABCDEF", "."};
+    engine::testing::TempDir temp;
+    std::string folder = temp / "data_storage";
+    {
+        RawDiskDataStorageProvider provider(folder);
+        for (const std::string& key : keys) provider.Set(key, Value("kept " + key), {});
+    }
+    WriteRaw(folder + "/.k.data.tmp-Zz9xQ1", "a killed save");
+    LogCapture log;
+    RawDiskDataStorageProvider restarted(folder);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "removed 1 unfinished"), 1u);
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        Value value;
+        restarted.Get(key, [&](const Value& v) { value = v; });
+        EXPECT_EQ(value, "kept " + key);
+    }
+}
+
 
 }  // namespace
 }  // namespace Tavelic::DataStorage::Providers

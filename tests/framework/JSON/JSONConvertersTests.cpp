@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Json.hpp"
+#include "engine/assets/JSON.hpp"
 #include "framework/JSON/Converters/EngineJSONConverter.hpp"
 #include "framework/JSON/Converters/FullJSONConverter.hpp"
 
@@ -23,7 +23,7 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
-class PointAsText : public JsonConverterOf<Point> {
+class PointAsText : public JSONConverterOf<Point> {
 public:
     explicit PointAsText(std::string separator = ",") : _separator(std::move(separator)) {}
     nlohmann::json Write(const Point& p) const override {
@@ -72,10 +72,10 @@ TEST(JSONConvertersTest, EitherConverterRoundTripsADictionaryAsOneCompactObject)
 }
 
 TEST(JSONConvertersTest, ConvertersChangedInTheCallersListApplyToTheNextCall) {
-    auto list = std::make_shared<JsonConverterList>();
+    auto list = std::make_shared<JSONConverterList>();
     FullJSONConverter converter(list);
     const Point point{3, -4};
-    EXPECT_THROW(converter.SerializeObject(point), UnsupportedJsonType);
+    EXPECT_THROW(converter.SerializeObject(point), UnsupportedJSONType);
 
     list->push_back(std::make_shared<PointAsText>());
     EXPECT_EQ(converter.SerializeObject(point), "\"3,-4\"");
@@ -92,7 +92,7 @@ TEST(JSONConvertersTest, ConvertersChangedInTheCallersListApplyToTheNextCall) {
     EXPECT_EQ(converter.SerializeObject(point), "\"3;-4\"");
 
     list->clear();
-    EXPECT_THROW(converter.SerializeObject(point), UnsupportedJsonType);
+    EXPECT_THROW(converter.SerializeObject(point), UnsupportedJSONType);
 }
 
 TEST(JSONConvertersTest, SingleConverterAndNullListConstructors) {
@@ -100,10 +100,10 @@ TEST(JSONConvertersTest, SingleConverterAndNullListConstructors) {
     EXPECT_EQ(single.SerializeObject(Point{1, 1}), "\"1,1\"");
 
     // A null converter in the list is passed over.
-    FullJSONConverter nullConverter(std::shared_ptr<JsonConverter>{});
+    FullJSONConverter nullConverter(std::shared_ptr<JSONConverter>{});
     EXPECT_EQ(nullConverter.SerializeObject(SAMPLE), FullJSONConverter().SerializeObject(SAMPLE));
 
-    FullJSONConverter noList(std::shared_ptr<JsonConverterList>{});
+    FullJSONConverter noList(std::shared_ptr<JSONConverterList>{});
     EXPECT_THROW(noList.SerializeObject(SAMPLE), std::invalid_argument);
     EXPECT_THROW(noList.DeserializeObject<Dictionary>("{}"), std::invalid_argument);
 }
@@ -132,10 +132,10 @@ TEST(JSONConvertersTest, EngineConverterWritesFieldTablesAndRefusesTypesItCannot
     EXPECT_EQ(converter.DeserializeObject<Record>(R"({"name":"x"})"), (Record{0, "x", {}}));
     EXPECT_THROW(converter.DeserializeObject<Record>(R"({"colour":"red"})"), engine::AssetError);
 
-    EXPECT_THROW(converter.SerializeObject(Point{1, 2}), UnsupportedJsonType);
-    EXPECT_THROW(converter.DeserializeObject<std::vector<Point>>("[]"), UnsupportedJsonType);
+    EXPECT_THROW(converter.SerializeObject(Point{1, 2}), UnsupportedJSONType);
+    EXPECT_THROW(converter.DeserializeObject<std::vector<Point>>("[]"), UnsupportedJSONType);
     // And the library converter has no way to write a field-table record.
-    EXPECT_THROW(FullJSONConverter().SerializeObject(record), UnsupportedJsonType);
+    EXPECT_THROW(FullJSONConverter().SerializeObject(record), UnsupportedJSONType);
 }
 
 }  // namespace

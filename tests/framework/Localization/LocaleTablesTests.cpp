@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/assets/Assets.hpp"
-#include "engine/assets/Json.hpp"
+#include "engine/assets/JSON.hpp"
 #include "engine/core/Log.hpp"
 #include "framework/Localization/LocalizationAssets.hpp"
 #include "framework/Localization/LocalizationHelper.hpp"
@@ -41,7 +41,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 std::map<std::string, std::string> LoadTable(const std::string& code) {
     std::filesystem::path path = std::filesystem::path(HAULSTEAD_ASSETS_DIR) / "Locales" / (code + ".json");
     // The engine's parser refuses duplicate keys, which would silently shadow each other.
-    engine::Json doc = engine::ParseJson(ReadFile(path), path.string());
+    engine::JSON doc = engine::ParseJSON(ReadFile(path), path.string());
     EXPECT_TRUE(doc.is_object()) << code;
     std::map<std::string, std::string> table;
     for (auto it = doc.begin(); it != doc.end(); ++it) {

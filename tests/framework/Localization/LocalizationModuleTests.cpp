@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +10,7 @@
 
 #include "engine/assets/Assets.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/io/TempDir.hpp"
 #include "framework/JSON/Converters/EngineJSONConverter.hpp"
 #include "framework/JSON/Converters/FullJSONConverter.hpp"
 #include "framework/Localization/LocalizationHelper.hpp"
@@ -33,23 +32,15 @@ using Providers::LocalizationReference;
 class LocalizationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        _root = std::filesystem::temp_directory_path() /
-                ("haulstead-l10n-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(_root / "Locales");
         _previousRoot = engine::Assets::root();
-        engine::Assets::SetRoot(_root.string());
+        engine::Assets::SetRoot(_root.path());
         Write("Locales/en.json", R"({"play": "Play level {0}", "only_en": "English only"})");
         Write("Locales/de.json", R"({"play": "Level {0} spielen"})");
     }
-    void TearDown() override {
-        engine::Assets::SetRoot(_previousRoot);
-        std::filesystem::remove_all(_root);
-    }
+    void TearDown() override { engine::Assets::SetRoot(_previousRoot); }
 
     void Write(const std::string& relative, const std::string& text) {
-        std::filesystem::create_directories((_root / relative).parent_path());
-        std::ofstream(_root / relative, std::ios::binary) << text;
+        _root.Write(relative, text);
         engine::Assets::Clear();
     }
 
@@ -68,7 +59,7 @@ protected:
     }
 
 private:
-    std::filesystem::path _root;
+    engine::testing::TempDir _root{"haulstead-l10n"};
     std::string _previousRoot;
 };
 
@@ -173,6 +164,45 @@ TEST_F(LocalizationTest, MissingOrMalformedTablesAreLoggedAndReadAsEmpty) {
         EXPECT_TRUE(completed);
         EXPECT_EQ(module.GetLocale("play"), "play_key");
         EXPECT_EQ(log.Count(LogLevel::Error, "LazyLocalizationProvider.LoadLocales"), 1u);
+    }
+}
+
+TEST_F(LocalizationTest, ABadTableGivesOneErrorNamingTheFileAndThePointer) {
+    struct Case {
+        std::string table;
+        std::string message;  // after "Locales/ru.json: "
+    };
+    const Case cases[] = {
+        {R"({"play": "Spielen", "count": 7})", "/count: expected a text, found a number"},
+        {R"({"play": 1e999})", "/play: the number 1e999 is out of range"},
+        {R"({"play": "a", "play": "b"})", "/play: the member \"play\" is given twice"},
+        {R"({"a/b~": {"nested": "x"}})", "/a~1b~0: expected a text, found an object"},
+        {R"({"play": null})", "/play: expected a text, found null"},
+        {R"(["play", "a"])", "expected an object of texts, found an array"},
+        {R"({"play": "Jouer)", "invalid JSON: parse error at line 1, column 16"},
+        {"{\"play\": \"\xC3\x28\"}", "invalid JSON: parse error at line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        Write("Locales/ru.json", c.table);
+        LogCapture log;
+        LocalizationModule module(Registry({"en", "ru"}), Language::Russian, Language::English);
+        module.Initialize();
+        EXPECT_TRUE(module.isInitialized());
+        EXPECT_EQ(module.GetLocale("play"), "play_key");
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_EQ(log.Count(LogLevel::Error, "Locales/ru.json: " + c.message), 1u) << log.lines()[0].text;
+
+        // The resources provider parses with its converter (which takes the
+        // last of two equal keys), but names the faults it finds the same way.
+        if (c.message.find("given twice") != std::string::npos) continue;
+        auto resources = std::make_shared<Providers::ResourcesLocalizationProvider>(
+            "Locales", std::make_shared<JSON::Converters::FullJSONConverter>());
+        LocalizationModule fromResources(resources, Language::Russian, Language::English);
+        log.Clear();
+        fromResources.Initialize();
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_EQ(log.Count(LogLevel::Error, "Locales/ru.json"), 1u) << log.lines()[0].text;
     }
 }
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.hpp"
-#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 
 namespace Tavelic::UI::Components {
 namespace {

@@ -11,19 +11,20 @@
 
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/ui/Canvas.hpp"
-#include "engine/ui/CanvasScaler.hpp"
-#include "engine/ui/Graphic.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
-#include "engine/ui/Text.hpp"
+#include "engine/io/TempDir.hpp"
+#include "engine/ui/events/Button.hpp"
+#include "engine/ui/graphics/Canvas.hpp"
+#include "engine/ui/graphics/Graphic.hpp"
+#include "engine/ui/graphics/Image.hpp"
+#include "engine/ui/graphics/Text.hpp"
+#include "engine/ui/layout/CanvasScaler.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 
 namespace Tavelic::UI::Testing {
 
 /// The toolkit classes our templates name. The engine's own registration
 /// does not cover them yet; registering twice is harmless.
-inline void RegisterUiComponentsForTests() {
+inline void RegisterUIComponentsForTests() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<engine::RectTransform>();
     ComponentRegistry::Register<engine::Canvas>();
@@ -35,31 +36,17 @@ inline void RegisterUiComponentsForTests() {
 
 class ScratchAssets {
 public:
-    ScratchAssets() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "haulstead-ui-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        _root = pattern;
-        _previousRoot = engine::Assets::root();
-        engine::Assets::SetRoot(_root);
-    }
-    ~ScratchAssets() {
-        engine::Assets::SetRoot(_previousRoot);
-        std::error_code ignored;
-        std::filesystem::remove_all(_root, ignored);
-    }
+    ScratchAssets() : _previousRoot(engine::Assets::root()) { engine::Assets::SetRoot(_folder.path()); }
+    ~ScratchAssets() { engine::Assets::SetRoot(_previousRoot); }
     ScratchAssets(const ScratchAssets&) = delete;
     ScratchAssets& operator=(const ScratchAssets&) = delete;
 
     /// Writes root/relativePath, creating folders.
-    void Write(const std::string& relativePath, const std::string& text) const {
-        std::filesystem::path p = std::filesystem::path(_root) / relativePath;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-    }
-    const std::string& root() const { return _root; }
+    void Write(const std::string& relativePath, const std::string& text) const { _folder.Write(relativePath, text); }
+    const std::string& root() const { return _folder.path(); }
 
 private:
-    std::string _root;
+    engine::testing::TempDir _folder{"haulstead-ui"};
     std::string _previousRoot;
 };
 

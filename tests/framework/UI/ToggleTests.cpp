@@ -7,8 +7,8 @@
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/Instantiate.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/ui/Image.hpp"
+#include "engine/ui/events/Button.hpp"
+#include "engine/ui/graphics/Image.hpp"
 #include "framework/FrameworkComponents.hpp"
 #include "tests/framework/UI/ScratchAssets.hpp"
 
@@ -37,7 +37,7 @@ class ToggleTest : public ::testing::Test {
 protected:
     ToggleTest() {
         RegisterFrameworkComponents();
-        Testing::RegisterUiComponentsForTests();
+        Testing::RegisterUIComponentsForTests();
         assets.Write("Templates/Toggle.template.json", TOGGLE_TEMPLATE);
         engine::SceneObject& root = engine::Instantiate(*engine::Assets::LoadTemplate("Templates/Toggle"));
         toggle = root.GetComponent<Toggle>();

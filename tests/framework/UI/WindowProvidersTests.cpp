@@ -7,7 +7,7 @@
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/ui/Canvas.hpp"
+#include "engine/ui/graphics/Canvas.hpp"
 #include "framework/Common/GameContext.hpp"
 #include "framework/FrameworkComponents.hpp"
 #include "framework/Helpers/SceneObjectHelper.hpp"
@@ -65,7 +65,7 @@ class WindowProvidersTest : public ::testing::Test {
 protected:
     WindowProvidersTest() {
         RegisterFrameworkComponents();
-        RegisterUiComponentsForTests();
+        RegisterUIComponentsForTests();
         engine::ComponentRegistry::Register<TestPauseWindow>();
         engine::ComponentRegistry::Register<TestLevelWindow>();
         ui = Helpers::SceneObjectHelper::CreateDontDestroy<UIModule>();

@@ -38,14 +38,15 @@ struct Idea {
     const char* trap;   ///< where it fails
 };
 
-// Levels whose idea is proven to need its part. Levels 7 and 8 are not
-// yet: their previous vehicles also win (see docs/levels.md).
+// Levels whose idea is proven to need its part.
 const Idea IDEAS[] = {
     {2, "a longer frame (Spacer)", "the guitar slides off the short deck and is lost at the cracks"},
     {3, "Big wheel", "small wheels hang the frame on the block of rock"},
     {4, "Bend90 posts", "the loose tyre rolls off the deck over the bumps"},
     {5, "a blade sloping down in front (Connector30)", "the big wheels roll over the flat wrench and leave it behind"},
     {6, "a long walled deck (TConnector)", "the second tyre drops past the short deck and both roll off"},
+    {7, "a tail turned up 30 degrees (Bend30)", "the posts jam under the low roof and the shock absorber is lost"},
+    {8, "a hook held out over the lift (Claw)", "the wheels stop at the dock; the lift raises the extinguisher beyond it and nothing pulls it back"},
     {9, "Servo", "without an arm to lower, the wheels roll over the flat wrench"},
     {10, "Jaw", "the bare servo arm loses the wrench over the hump"},
     {11, "Hydraulic cylinder", "the servo arm cannot reach the extinguisher lifted to the shelf"},

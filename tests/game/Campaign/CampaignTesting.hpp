@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/EngineComponents.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/core/Application.hpp"

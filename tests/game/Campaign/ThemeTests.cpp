@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Json.hpp"
+#include "engine/assets/JSON.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/FollowCamera.hpp"
 #include "engine/render/Sprite.hpp"
@@ -42,9 +42,9 @@ std::string Read(const std::filesystem::path& path) {
     return s.str();
 }
 
-bool HasType(const engine::Json& object, const std::string& type) {
+bool HasType(const engine::JSON& object, const std::string& type) {
     if (!object.contains("components")) return false;
-    for (const engine::Json& c : object["components"])
+    for (const engine::JSON& c : object["components"])
         if (c.value("type", "") == type) return true;
     return false;
 }
@@ -56,14 +56,14 @@ struct Backdrop {
 };
 
 // The sky and parallax layers of a scene or template, with their sprites.
-Backdrop BackdropOf(const engine::Json& scene) {
+Backdrop BackdropOf(const engine::JSON& scene) {
     Backdrop out;
     std::set<int> ids;
-    for (const engine::Json& o : scene["objects"]) {
+    for (const engine::JSON& o : scene["objects"]) {
         const bool top = HasType(o, "SkyResizer") || HasType(o, "Parallax");
         if (!top && !(o.contains("parent") && ids.count(o["parent"].get<int>()))) continue;
         ids.insert(o["id"].get<int>());
-        for (const engine::Json& c : o["components"]) {
+        for (const engine::JSON& c : o["components"]) {
             if (c.value("type", "") != "SpriteRenderer") continue;
             const std::string sprite = c["fields"]["_sprite"]["sprite"].get<std::string>();
             (HasType(o, "SkyResizer") ? out.sky : out.layers.emplace_back()) = sprite;
@@ -92,10 +92,10 @@ TEST(LevelGenerator, EachThemeBringsTheSkyAndLayersOfItsOwnRig) {
         const gen::GeneratedLevel level = gen::GenerateLevel(Described(c.theme), 3, ASSETS_DIR, "t.json");
         EXPECT_EQ(gen::GenerateLevel(Described(c.theme), 3, ASSETS_DIR, "t.json").scene, level.scene)
             << "same input, same bytes";
-        const engine::Json scene = engine::Json::parse(level.scene);
+        const engine::JSON scene = engine::JSON::parse(level.scene);
         const Backdrop backdrop = BackdropOf(scene);
         const Backdrop rig =
-            BackdropOf(engine::Json::parse(Read(ASSETS_DIR / "Templates" / "Levels" / (std::string(c.rig) + ".template.json"))));
+            BackdropOf(engine::JSON::parse(Read(ASSETS_DIR / "Templates" / "Levels" / (std::string(c.rig) + ".template.json"))));
         EXPECT_EQ(backdrop.sky, rig.sky);
         EXPECT_EQ(backdrop.layers, rig.layers);
         EXPECT_GE(backdrop.layers.size(), 2u);
@@ -104,12 +104,12 @@ TEST(LevelGenerator, EachThemeBringsTheSkyAndLayersOfItsOwnRig) {
         EXPECT_EQ(backdrop.roots, 3);
         EXPECT_EQ(level.scene.find("\"_camera\""), std::string::npos);
         std::set<int> objectIds, componentIds;
-        for (const engine::Json& o : scene["objects"]) {
+        for (const engine::JSON& o : scene["objects"]) {
             EXPECT_TRUE(objectIds.insert(o["id"].get<int>()).second) << "object id " << o["id"];
             if (o.contains("parent")) {
                 EXPECT_TRUE(objectIds.count(o["parent"].get<int>())) << o["name"];
             }
-            for (const engine::Json& comp : o.value("components", engine::Json::array()))
+            for (const engine::JSON& comp : o.value("components", engine::JSON::array()))
                 if (comp.contains("id")) {
                     EXPECT_TRUE(componentIds.insert(comp["id"].get<int>()).second) << "component id " << comp["id"];
                 }
@@ -123,7 +123,7 @@ TEST(LevelGenerator, EachThemeBringsTheSkyAndLayersOfItsOwnRig) {
 // ---- At run time ---------------------------------------------------------------
 
 std::string ThemeOf(int level) {
-    return engine::Json::parse(Read(gen::DescriptionPath(LEVELS_DIR, level))).value("theme", "");
+    return engine::JSON::parse(Read(gen::DescriptionPath(LEVELS_DIR, level))).value("theme", "");
 }
 
 int FirstLevelOfTheme(const std::string& theme) {

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/FollowCamera.hpp"
-#include "tests/engine/ui/UiTestSupport.hpp"
+#include "tests/engine/ui/UITestSupport.hpp"
 
 namespace Tavelic::Haulstead::Core::Common {
 namespace {
@@ -25,7 +25,7 @@ protected:
 };
 
 // 800 x 600 screen; at size 6 one world unit is 50 pixels.
-class CameraControllerTest : public engine::testing::UiTest {
+class CameraControllerTest : public engine::testing::UITest {
 protected:
     CameraControllerTest() {
         engine::Input::SetMultiTouchEnabled(true);
@@ -127,7 +127,7 @@ TEST_F(CameraControllerTest, APinchStopsAtALiftedFingerAndAtAThirdTouch) {
     EXPECT_NEAR(Size(), 7, 1e-4);
 }
 
-TEST_F(CameraControllerTest, TouchesOverTheUiAreAskedAboutByTheirOwnIds) {
+TEST_F(CameraControllerTest, TouchesOverTheUIAreAskedAboutByTheirOwnIds) {
     // Fingers 4 and 9: finger 9 is on the button. Asking about ids 0 and 1
     // (the indexes) would find no touch and zoom anyway.
     UseMode(true);
@@ -153,7 +153,7 @@ TEST_F(CameraControllerTest, TouchesOverTheUiAreAskedAboutByTheirOwnIds) {
     EXPECT_NEAR(Size(), 7, 1e-4);
 }
 
-TEST_F(CameraControllerTest, TwoTouchesWithOneOnTheUiStopARunningPan) {
+TEST_F(CameraControllerTest, TwoTouchesWithOneOnTheUIStopARunningPan) {
     UseMode(false);
     TouchBegin(0, 400, 300);
     Frame();
@@ -237,7 +237,7 @@ TEST_F(CameraControllerTest, APlainDragMovesTheCameraAgainstThePointer) {
     EXPECT_NEAR(camera->transform().position().x, -2, 1e-4);
 }
 
-TEST_F(CameraControllerTest, APressOnTheUiStartsNoPan) {
+TEST_F(CameraControllerTest, APressOnTheUIStartsNoPan) {
     UseMode(false);
     MouseMove(50, 550);
     MouseDown();

@@ -281,12 +281,23 @@ TEST(GameDataStorageParsing, FlagsAndNumbersThatDoNotParseKeepTheirDefaults) {
         folder.Write("inventory_soft_currency", c.text);
         folder.Write("inventory_hard_currency", c.text);
 
+        LogCapture log;
         auto storage = folder.Load();
         EXPECT_EQ(storage->isMusicEnabled(), c.flag.value_or(true));
         EXPECT_EQ(storage->isSoundsEnabled(), c.flag.value_or(true));
         EXPECT_EQ(storage->softCurrency(), c.number.value_or(0));
         EXPECT_EQ(storage->hardCurrency(), c.number.value_or(0));
-        EXPECT_FALSE(storage->isDirty());
+        // A balance that does not read is repaired like the other values: said
+        // in the log and written back by the next save.
+        const bool repaired = !c.number.has_value();
+        EXPECT_EQ(storage->isDirty(), repaired);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "the stored soft currency \"" + std::string(c.text) + "\" is not a number"),
+                  repaired ? 1u : 0u);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "the stored hard currency"), repaired ? 1u : 0u);
+        if (repaired) {
+            storage->Save();
+            EXPECT_EQ(folder.Read("inventory_soft_currency"), "0");
+        }
     }
 }
 

@@ -22,19 +22,10 @@ namespace Tavelic::Haulstead::GameData::Testing {
 class PlayerDataFolder {
 public:
     /// Under the system's temporary folder, or under parent when given.
-    explicit PlayerDataFolder(const std::string& parent = std::filesystem::temp_directory_path().string()) {
-        std::string pattern = parent + "/haulstead-playerdata-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed in " + parent);
-        _root = pattern;
-        _folder = _root + "/data_storage";
+    explicit PlayerDataFolder(const std::string& parent = {})
+        : _root("haulstead-playerdata", parent), _folder(_root / "data_storage") {
         std::filesystem::create_directories(_folder);
     }
-    ~PlayerDataFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_root, ignored);
-    }
-    PlayerDataFolder(const PlayerDataFolder&) = delete;
-    PlayerDataFolder& operator=(const PlayerDataFolder&) = delete;
 
     const std::string& path() const { return _folder; }
     std::string FileOf(const std::string& key) const { return _folder + "/" + key + ".data"; }
@@ -82,7 +73,7 @@ public:
     }
 
 private:
-    std::string _root;
+    engine::testing::TempDir _root;  // removed with everything in it
     std::string _folder;
 };
 

@@ -58,9 +58,9 @@ protected:
         auto* renderer = skyObject.AddComponent<engine::SpriteRenderer>();
         renderer->SetSprite(SquareSprite(side));
         sky = skyObject.AddComponent<SkyResizer>();
-        SetPrivate(*sky, "_sprite", engine::Json{{"component", 0}}, renderer);
-        SetPrivate(*sky, "_camera", engine::Json{{"component", 0}}, camera);
-        SetPrivate(*sky, "_step", engine::Json::array({step.x, step.y, step.z}));
+        SetPrivate(*sky, "_sprite", engine::JSON{{"component", 0}}, renderer);
+        SetPrivate(*sky, "_camera", engine::JSON{{"component", 0}}, camera);
+        SetPrivate(*sky, "_step", engine::JSON::array({step.x, step.y, step.z}));
     }
     Vector3 Scale() const { return sky->transform().localScale(); }
     /// Whether the sky covers the camera's whole view, tested apart from
@@ -244,13 +244,13 @@ protected:
         engine::SceneObject& o = runtime.CreateObject("Layer", &holder.transform());
         o.transform().SetLocalPosition(local);
         auto* p = o.AddComponent<Parallax>();
-        SetPrivate(*p, "_sensitivity", engine::Json(s.sensitivity));
-        SetPrivate(*p, "_moveHorizontal", engine::Json(s.horizontal));
-        SetPrivate(*p, "_moveVertical", engine::Json(s.vertical));
-        SetPrivate(*p, "_useHorizontalLimits", engine::Json(s.horizontalLimits));
-        SetPrivate(*p, "_useVerticalLimits", engine::Json(s.verticalLimits));
-        SetPrivate(*p, "_limitMin", engine::Json::array({s.min.x, s.min.y}));
-        SetPrivate(*p, "_limitMax", engine::Json::array({s.max.x, s.max.y}));
+        SetPrivate(*p, "_sensitivity", engine::JSON(s.sensitivity));
+        SetPrivate(*p, "_moveHorizontal", engine::JSON(s.horizontal));
+        SetPrivate(*p, "_moveVertical", engine::JSON(s.vertical));
+        SetPrivate(*p, "_useHorizontalLimits", engine::JSON(s.horizontalLimits));
+        SetPrivate(*p, "_useVerticalLimits", engine::JSON(s.verticalLimits));
+        SetPrivate(*p, "_limitMin", engine::JSON::array({s.min.x, s.min.y}));
+        SetPrivate(*p, "_limitMax", engine::JSON::array({s.max.x, s.max.y}));
         return *p;
     }
     void MoveCamera(Vector3 to) {
@@ -351,8 +351,8 @@ TEST(SceneRootBackdrop, TakesTheMainCameraAndRidesUnderItWithItsLocalPose) {
     auto* renderer = skyObject.AddComponent<engine::SpriteRenderer>();
     renderer->SetSprite(SquareSprite(1));
     auto* sky = skyObject.AddComponent<SkyResizer>();
-    SetPrivate(*sky, "_sprite", engine::Json{{"component", 0}}, renderer);
-    SetPrivate(*sky, "_step", engine::Json::array({0.5f, 0.5f, 0.0f}));
+    SetPrivate(*sky, "_sprite", engine::JSON{{"component", 0}}, renderer);
+    SetPrivate(*sky, "_step", engine::JSON::array({0.5f, 0.5f, 0.0f}));
 
     engine::SceneObject& layerObject = runtime.CreateObject("Layer");
     layerObject.transform().SetLocalPosition({0, 3, 40});

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/EngineComponents.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/assets/Instantiate.hpp"

@@ -13,9 +13,10 @@
 #include <sstream>
 #include <string>
 
+#include "engine/EngineComponents.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
-#include "engine/assets/Json.hpp"
+#include "engine/assets/JSON.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -139,16 +140,16 @@ TEST_F(Level1Test, WithoutInputTheLevelIsNotCompletedInAMinute) {
 // copy of the camera rig (ids shifted), which has to stay the template's.
 // (The level scenes' copies of cargos and zones are checked against their
 // generator's output with the campaign.)
-engine::Json ReadAsset(const std::string& relative) {
+engine::JSON ReadAsset(const std::string& relative) {
     const std::string path = std::string(HAULSTEAD_ASSETS_DIR) + "/" + relative;
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    return engine::ParseJson(text.str(), path);
+    return engine::ParseJSON(text.str(), path);
 }
 
 /// The value with base added to ids, parents and object / component references.
-engine::Json Shifted(engine::Json value, int base) {
+engine::JSON Shifted(engine::JSON value, int base) {
     if (value.is_object()) {
         const bool isReference = value.size() == 1 && (value.contains("component") || value.contains("object"));
         for (auto& [key, item] : value.items()) {
@@ -165,37 +166,37 @@ engine::Json Shifted(engine::Json value, int base) {
 
 // The shared scene holds the rig's camera part; the sky and the parallax
 // layers are the theme's and come with each level scene.
-bool IsBackdrop(const engine::Json& object) {
+bool IsBackdrop(const engine::JSON& object) {
     if (!object.contains("components")) return false;
-    for (const engine::Json& c : object["components"])
+    for (const engine::JSON& c : object["components"])
         if (c.value("type", "") == "SkyResizer" || c.value("type", "") == "Parallax") return true;
     return false;
 }
 
 TEST(SharedLevelScene, CarriesAnExactCopyOfTheCameraRigWithoutItsBackdrop) {
     constexpr int ID_BASE = 100;  // added to every id and reference of the template
-    const engine::Json scene = ReadAsset("Scenes/Level.scene.json");
-    const engine::Json rig = ReadAsset("Templates/Levels/CameraRig.template.json");
+    const engine::JSON scene = ReadAsset("Scenes/Level.scene.json");
+    const engine::JSON rig = ReadAsset("Templates/Levels/CameraRig.template.json");
     ASSERT_FALSE(rig["objects"].empty());
     std::set<int> backdrop;
     int camera = 0;
-    for (const engine::Json& object : rig["objects"]) {
+    for (const engine::JSON& object : rig["objects"]) {
         const int parent = object.value("parent", -1);
         if (IsBackdrop(object) || backdrop.count(parent)) {
             backdrop.insert(object["id"].get<int>());
             continue;
         }
         ++camera;
-        const engine::Json expected = Shifted(object, ID_BASE);
-        const engine::Json* found = nullptr;
-        for (const engine::Json& o : scene["objects"])
+        const engine::JSON expected = Shifted(object, ID_BASE);
+        const engine::JSON* found = nullptr;
+        for (const engine::JSON& o : scene["objects"])
             if (o["id"] == expected["id"]) found = &o;
         ASSERT_NE(found, nullptr) << "object " << expected["id"] << " (" << expected["name"] << ") missing";
         EXPECT_EQ(*found, expected) << "object " << expected["name"];
     }
     EXPECT_GE(camera, 2) << "the camera and its follow camera";
     EXPECT_GE(backdrop.size(), 3u) << "the sky and two layers";
-    for (const engine::Json& o : scene["objects"]) {
+    for (const engine::JSON& o : scene["objects"]) {
         EXPECT_FALSE(IsBackdrop(o)) << o["name"] << ": the backdrop belongs to the level scenes";
         EXPECT_FALSE(backdrop.count(o["id"].get<int>() - ID_BASE)) << o["name"];
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineComponents.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/core/Log.hpp"
@@ -34,7 +35,7 @@
 #include "game/Core/Vehicles/VehicleController.hpp"
 #include "game/Core/Vehicles/WheelBase.hpp"
 #include "game/GameComponents.hpp"
-#include "tests/engine/ui/UiTestSupport.hpp"
+#include "tests/engine/ui/UITestSupport.hpp"
 #include "tests/framework/UI/ScratchAssets.hpp"
 #include "tests/game/Levels/LevelTesting.hpp"
 
@@ -65,7 +66,7 @@ void RegisterAll() {
     RegisterGameComponents();
 }
 
-class LevelControllerTest : public engine::testing::UiTest {
+class LevelControllerTest : public engine::testing::UITest {
 protected:
     LevelControllerTest() { RegisterAll(); }
     ~LevelControllerTest() override { engine::Assets::SetRoot(std::string(engine::Assets::DEFAULT_ROOT)); }

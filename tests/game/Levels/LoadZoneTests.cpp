@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineComponents.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/core/Runtime.hpp"
@@ -21,7 +22,7 @@
 namespace Tavelic::Haulstead::Core::Levels {
 namespace {
 
-using engine::Json;
+using engine::JSON;
 using engine::Vector2;
 using engine::Vector3;
 using InteractableObjects::EnvironmentButton;
@@ -47,9 +48,9 @@ protected:
         piston->SetBodyType(engine::RigidbodyType::Kinematic);
         pistonObject.AddComponent<engine::BoxCollider>();
         auto* loadZone = zone.AddComponent<LoadZone>();
-        SetPrivate(*loadZone, "_piston", Json{{"component", 0}}, piston);
-        SetPrivate(*loadZone, "_targetPosition", Json::array({target.x, target.y, target.z}));
-        SetPrivate(*loadZone, "_moveTime", Json(moveTime));
+        SetPrivate(*loadZone, "_piston", JSON{{"component", 0}}, piston);
+        SetPrivate(*loadZone, "_targetPosition", JSON::array({target.x, target.y, target.z}));
+        SetPrivate(*loadZone, "_moveTime", JSON(moveTime));
         return *loadZone;
     }
     void Frames(int n) {
@@ -154,7 +155,7 @@ protected:
         root.transform().SetLocalEulerAngles({0, 0, 90});  // the plunger rises along local x
         engine::SceneObject& plunger = runtime.CreateObject("Plunger", &root.transform());
         sensor = plunger.AddComponent<EnvironmentButtonSensor>();
-        SetPrivate(*sensor, "_positionTrigger", Json(0.3f));
+        SetPrivate(*sensor, "_positionTrigger", JSON(0.3f));
         plunger.transform().SetLocalPosition({0.5f, 0, 0});
         // The button subscribes to its sensor when it is created: set the
         // field first, as a scene file would.
@@ -168,7 +169,7 @@ protected:
         // A component added to an inactive object is created at activation.
         on.SetActive(false);
         auto* b = on.AddComponent<EnvironmentButton>();
-        SetPrivate(*b, "_sensor", Json{{"component", 0}}, &s);
+        SetPrivate(*b, "_sensor", JSON{{"component", 0}}, &s);
         on.SetActive(true);
         return b;
     }
@@ -226,8 +227,8 @@ TEST_F(ButtonTest, TheForceIsAddedEveryPhysicsStepInWorldAxes) {
     body->SetMass(2);
     body->SetGravityScale(0);
     auto* pushed = o.AddComponent<EnvironmentButtonSensor>();
-    SetPrivate(*pushed, "_rigidbody", Json{{"component", 0}}, body);
-    SetPrivate(*pushed, "_force", Json(10));
+    SetPrivate(*pushed, "_rigidbody", JSON{{"component", 0}}, body);
+    SetPrivate(*pushed, "_force", JSON(10));
     // 10 N on 2 kg: 5 m/s² on each axis, 0.1 m/s per 0.02 s step.
     runtime.Frame(DT);
     EXPECT_NEAR(body->velocity().x, 0.1f, 1e-4);

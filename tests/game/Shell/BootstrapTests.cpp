@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineComponents.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -26,8 +27,8 @@
 #include "engine/sdk/MediationSdk.hpp"
 #include "engine/sdk/SdkSystem.hpp"
 #include "engine/tween/TweenSystem.hpp"
-#include "engine/ui/UiComponents.hpp"
-#include "engine/ui/UiSystem.hpp"
+#include "engine/ui/UIComponents.hpp"
+#include "engine/ui/UISystem.hpp"
 #include "framework/Advertisement/IAdvertisementModule.hpp"
 #include "framework/Audio/AudioModule.hpp"
 #include "framework/Common/GameContext.hpp"
@@ -85,7 +86,7 @@ protected:
         engine::RegisterEngineComponents();
         engine::RegisterPhysicsComponents();
         engine::RegisterRenderComponents();
-        engine::RegisterUiComponents();
+        engine::RegisterUIComponents();
         RegisterFrameworkComponents();
         RegisterGameComponents();
         engine::Assets::SetRoot(HAULSTEAD_ASSETS_DIR);
@@ -132,7 +133,7 @@ protected:
         engine::Assets::InstallSceneLoader(*runtime);
         engine::AudioSystem::Install(*runtime, engine::AudioSettings::Muted());
         engine::SdkSystem::Install(*runtime);
-        engine::UiSystem::Install(*runtime);
+        engine::UISystem::Install(*runtime);
         runtime->AddSystem(std::make_unique<engine::TweenSystem>());
         RegisterRecordedScene(*runtime, "Level", steps);
         RegisterLevelScene(*runtime, "Level1", steps);

@@ -7,8 +7,8 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/tween/TweenSystem.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/graphics/Image.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 #include "game/Core/VehicleEditor/VehicleEditorController.hpp"
 #include "game/Core/Vehicles/BlockBase.hpp"
 #include "game/UI/Windows/Tutorial/TutorialHand.hpp"

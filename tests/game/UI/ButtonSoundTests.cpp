@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.hpp"
-#include "engine/ui/Button.hpp"
+#include "engine/ui/events/Button.hpp"
 #include "framework/Common/GameContext.hpp"
 #include "tests/framework/UI/FakeAudioModule.hpp"
 

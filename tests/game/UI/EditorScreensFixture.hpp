@@ -12,11 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "tests/game/UI/TableLocalization.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/ui/Button.hpp"
+#include "engine/ui/events/Button.hpp"
 #include "framework/Advertisement/AdvertisementModule.hpp"
 #include "framework/Advertisement/IAdvertisementProvider.hpp"
 #include "framework/Common/GameContext.hpp"
@@ -27,8 +26,8 @@
 #include "framework/UI/Providers/LazyWindowsProvider.hpp"
 #include "framework/UI/UIModule.hpp"
 #include "game/Analytics/IAnalyticsProvider.hpp"
-#include "game/GameBalance/GameBalanceProvider.hpp"
 #include "game/GameAssets/GameAssetsProvider.hpp"
+#include "game/GameBalance/GameBalanceProvider.hpp"
 #include "game/GameComponents.hpp"
 #include "game/GameConfigAssets.hpp"
 #include "game/GameController.hpp"
@@ -37,6 +36,7 @@
 #include "tests/framework/UI/FakeAudioModule.hpp"
 #include "tests/framework/UI/ScratchAssets.hpp"
 #include "tests/game/GameData/PlayerDataFolder.hpp"
+#include "tests/game/UI/TableLocalization.hpp"
 
 namespace Tavelic::Haulstead::UI::Testing {
 
@@ -133,7 +133,7 @@ protected:
         RegisterFrameworkComponents();
         RegisterGameComponents();
         RegisterGameConfigAssets();
-        ::Tavelic::UI::Testing::RegisterUiComponentsForTests();
+        ::Tavelic::UI::Testing::RegisterUIComponentsForTests();
         engine::Input::Reset();
         Windows::Cheats::CheatsWindow::SetEnabled(false);
 

@@ -8,12 +8,12 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/ui/Canvas.hpp"
-#include "engine/ui/EventSystem.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
-#include "engine/ui/Text.hpp"
+#include "engine/ui/events/Button.hpp"
+#include "engine/ui/events/EventSystem.hpp"
+#include "engine/ui/graphics/Canvas.hpp"
+#include "engine/ui/graphics/Image.hpp"
+#include "engine/ui/graphics/Text.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 #include "framework/Common/GameContext.hpp"
 #include "framework/FrameworkComponents.hpp"
 #include "framework/Helpers/SceneObjectHelper.hpp"
@@ -36,7 +36,7 @@ protected:
         engine::Assets::SetRoot(HAULSTEAD_ASSETS_DIR);
         RegisterFrameworkComponents();
         RegisterGameComponents();
-        ::Tavelic::UI::Testing::RegisterUiComponentsForTests();
+        ::Tavelic::UI::Testing::RegisterUIComponentsForTests();
         engine::Input::Reset();
         registry = engine::Assets::LoadConfig<LazyWindowsProvider>("Config/LazyWindowsProvider");
         ui = Helpers::SceneObjectHelper::CreateDontDestroy<UIModule>();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/Text.hpp"
+#include "engine/ui/graphics/Text.hpp"
 #include "framework/Advertisement/InterstitialState.hpp"
 #include "framework/Advertisement/RewardedState.hpp"
 #include "game/UI/Components/SoftCurrencyPanel.hpp"

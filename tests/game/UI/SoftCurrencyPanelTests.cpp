@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "engine/core/Runtime.hpp"
-#include "engine/ui/Text.hpp"
+#include "engine/ui/graphics/Text.hpp"
 #include "framework/Common/GameContext.hpp"
 #include "framework/DataStorage/IDataStorageModule.hpp"
-#include "tests/game/GameData/NullStore.hpp"
 #include "game/GameData/GameDataStorage.hpp"
+#include "tests/game/GameData/NullStore.hpp"
 
 namespace Tavelic::Haulstead::UI::Components {
 namespace {

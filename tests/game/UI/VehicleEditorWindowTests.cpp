@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/input/Input.hpp"
-#include "engine/ui/RectTransform.hpp"
-#include "engine/ui/ScrollRect.hpp"
+#include "engine/ui/events/ScrollRect.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 #include "game/UI/Windows/Cheats/CheatsWindow.hpp"
 #include "game/UI/Windows/MoreLevels/MoreLevelsWindow.hpp"
 #include "game/UI/Windows/SelectLevel/SelectLevelWindow.hpp"

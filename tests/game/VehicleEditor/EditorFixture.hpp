@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/assets/ConfigAsset.hpp"
-#include "engine/assets/JsonUtility.hpp"
+#include "engine/assets/JSONUtility.hpp"
 #include "engine/assets/References.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -111,7 +111,7 @@ protected:
         storage->Save();
         engine::SceneObject& o = runtime.CreateObject("VehicleEditorController");
         controller = o.AddComponent<VehicleEditorController>();
-        engine::JsonUtility::FromJsonOverwrite(CONTROLLER_FIELDS, *controller);
+        engine::JSONUtility::FromJSONOverwrite(CONTROLLER_FIELDS, *controller);
         Frame();
         return controller;
     }

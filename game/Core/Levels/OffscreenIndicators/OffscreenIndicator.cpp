@@ -5,7 +5,7 @@
 #include "engine/assets/FieldTable.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "engine/ui/UiTweens.hpp"
+#include "engine/ui/UITweens.hpp"
 #include "game/UI/Windows/Level/LevelWindow.hpp"
 
 namespace Tavelic::Haulstead::Core::Levels::OffscreenIndicators {
@@ -93,7 +93,7 @@ void OffscreenIndicator::ShowAnimation(bool isLeft) {
     engine::RectTransform* view = _view.Get();
     if (!view) return;
     engine::Tweens::Kill(*view);
-    engine::UiTweens::AnchorPosXTo(*view, isLeft ? -BOB_DISTANCE : BOB_DISTANCE, BOB_DURATION)
+    engine::UITweens::AnchorPosXTo(*view, isLeft ? -BOB_DISTANCE : BOB_DISTANCE, BOB_DURATION)
         ->From(0.0f)
         .SetEase(engine::Ease::InOutSine)
         .SetLoops(-1, engine::LoopType::Yoyo);

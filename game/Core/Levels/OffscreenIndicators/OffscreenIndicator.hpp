@@ -14,7 +14,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
-#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 
 namespace engine {
 template <typename T>

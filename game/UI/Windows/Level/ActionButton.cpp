@@ -4,7 +4,7 @@
 
 #include "engine/assets/FieldTable.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "engine/ui/UiTweens.hpp"
+#include "engine/ui/UITweens.hpp"
 #include "framework/Audio/IAudioModule.hpp"
 #include "framework/Common/GameContext.hpp"
 #include "game/Constants.hpp"
@@ -28,7 +28,7 @@ void ActionButton::OnPointerDown(engine::PointerEventData&) {
     if (_animate)
         if (engine::RectTransform* rect = _uiRect.Get()) {
             engine::Tweens::Kill(*rect);
-            engine::UiTweens::ScaleYTo(*rect, _pressedYScale, SQUASH_DURATION);
+            engine::UITweens::ScaleYTo(*rect, _pressedYScale, SQUASH_DURATION);
         }
     ++_heldPointers;
     _pressed.Raise();
@@ -58,7 +58,7 @@ void ActionButton::Release() {
     if (_animate)
         if (engine::RectTransform* rect = _uiRect.Get()) {
             engine::Tweens::Kill(*rect);
-            engine::UiTweens::ScaleYTo(*rect, 1.0f, SQUASH_DURATION);
+            engine::UITweens::ScaleYTo(*rect, 1.0f, SQUASH_DURATION);
         }
     _released.Raise();
 }

@@ -10,8 +10,8 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/ui/EventData.hpp"
-#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/events/EventData.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 
 namespace engine {
 template <typename T>

@@ -6,7 +6,7 @@
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/ui/Image.hpp"
+#include "engine/ui/graphics/Image.hpp"
 #include "game/Static/BlockType.hpp"
 #include "game/Static/WheelType.hpp"
 

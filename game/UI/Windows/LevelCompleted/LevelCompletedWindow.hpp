@@ -10,8 +10,8 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/ui/Text.hpp"
+#include "engine/ui/events/Button.hpp"
+#include "engine/ui/graphics/Text.hpp"
 #include "framework/UI/Windows/WindowBase.hpp"
 #include "game/UI/Windows/LevelCompleted/BlockItem.hpp"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/core/Object.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/ui/Text.hpp"
+#include "engine/ui/events/Button.hpp"
+#include "engine/ui/graphics/Text.hpp"
 #include "framework/UI/Windows/WindowBase.hpp"
 
 namespace Tavelic::Haulstead::UI::Windows::MoreLevels {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Object.hpp"
-#include "engine/ui/Button.hpp"
+#include "engine/ui/events/Button.hpp"
 #include "framework/UI/Components/Toggle.hpp"
 #include "framework/UI/Windows/WindowBase.hpp"
 

@@ -9,8 +9,8 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/SceneObject.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/ui/Text.hpp"
+#include "engine/ui/events/Button.hpp"
+#include "engine/ui/graphics/Text.hpp"
 
 namespace Tavelic::Haulstead::UI::Windows::SelectLevel {
 

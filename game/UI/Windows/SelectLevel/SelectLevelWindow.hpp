@@ -8,8 +8,8 @@
 
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/events/Button.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 #include "framework/UI/Windows/WindowBase.hpp"
 #include "game/UI/Windows/SelectLevel/LevelButton.hpp"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Object.hpp"
-#include "engine/ui/Button.hpp"
+#include "engine/ui/events/Button.hpp"
 #include "framework/UI/Windows/WindowBase.hpp"
 #include "game/UI/Windows/Shop/WatchAdsPanel.hpp"
 

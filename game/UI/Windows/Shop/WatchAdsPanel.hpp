@@ -15,7 +15,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/SceneObject.hpp"
-#include "engine/ui/Button.hpp"
+#include "engine/ui/events/Button.hpp"
 #include "framework/Advertisement/RewardedState.hpp"
 
 namespace Tavelic::Advertisement {

@@ -2,7 +2,7 @@
 
 #include "engine/assets/FieldTable.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "engine/ui/UiTweens.hpp"
+#include "engine/ui/UITweens.hpp"
 
 namespace Tavelic::Haulstead::UI::Windows::Tutorial {
 
@@ -20,13 +20,13 @@ void TutorialHand::Show(engine::Vector2 startPosition, engine::Vector2 endPositi
     if (!container || !hand) return;
 
     auto sequence = engine::Tweens::CreateSequence();
-    sequence->Insert(0, engine::UiTweens::FadeTo(*hand, 1, FADE_DURATION));
-    sequence->Insert(0, engine::UiTweens::AnchorPosTo(*container, startPosition, 0));
-    auto move = engine::UiTweens::AnchorPosTo(*container, endPosition, MOVE_DURATION);
+    sequence->Insert(0, engine::UITweens::FadeTo(*hand, 1, FADE_DURATION));
+    sequence->Insert(0, engine::UITweens::AnchorPosTo(*container, startPosition, 0));
+    auto move = engine::UITweens::AnchorPosTo(*container, endPosition, MOVE_DURATION);
     move->SetEase(engine::Ease::InOutCubic);
     sequence->Insert(FADE_DURATION, move);
     const float fadeOutStart = FADE_DURATION + MOVE_DURATION;
-    sequence->Insert(fadeOutStart, engine::UiTweens::FadeTo(*hand, 0, FADE_DURATION));
+    sequence->Insert(fadeOutStart, engine::UITweens::FadeTo(*hand, 0, FADE_DURATION));
     sequence->SetLoops(-1, engine::LoopType::Restart);
     sequence->SetTarget(this);
     _sequence = sequence;

@@ -10,8 +10,8 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/tween/Sequence.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/graphics/Image.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 
 namespace Tavelic::Haulstead::UI::Windows::Tutorial {
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "engine/assets/FieldTable.hpp"
-#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 #include "framework/Common/GameContext.hpp"
 #include "framework/UI/IUIModule.hpp"
 #include "game/Constants.hpp"
-#include "game/Core/Vehicles/BlockBase.hpp"
 #include "game/Core/VehicleEditor/VehicleEditorController.hpp"
+#include "game/Core/Vehicles/BlockBase.hpp"
 #include "game/GameData/GameDataStorage.hpp"
 #include "game/UI/Windows/VehicleEditor/BlocksPanel.hpp"
 #include "game/UI/Windows/VehicleEditor/VehicleEditorUIBlockItem.hpp"

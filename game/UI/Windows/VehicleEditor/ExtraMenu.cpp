@@ -3,8 +3,8 @@
 #include "engine/assets/FieldTable.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/events/Button.hpp"
+#include "engine/ui/events/EventSystem.hpp"
 
 namespace Tavelic::Haulstead::UI::Windows::VehicleEditor {
 

@@ -5,8 +5,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/Sprite.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/graphics/Image.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 #include "game/GameAssets/GameAssetsProvider.hpp"
 #include "game/UI/Windows/VehicleEditor/ExtraMenu.hpp"
 

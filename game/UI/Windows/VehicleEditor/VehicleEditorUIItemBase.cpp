@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/assets/FieldTable.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/Text.hpp"
+#include "engine/ui/graphics/Image.hpp"
+#include "engine/ui/graphics/Text.hpp"
 #include "framework/Common/GameContext.hpp"
 #include "game/GameAssets/GameAssetsProvider.hpp"
 #include "game/GameData/GameDataStorage.hpp"

@@ -9,7 +9,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/ui/EventData.hpp"
+#include "engine/ui/events/EventData.hpp"
 
 namespace engine {
 template <typename T>

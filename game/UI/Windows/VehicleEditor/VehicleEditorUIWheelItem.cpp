@@ -2,7 +2,7 @@
 
 #include "engine/assets/FieldTable.hpp"
 #include "engine/render/Sprite.hpp"
-#include "engine/ui/Image.hpp"
+#include "engine/ui/graphics/Image.hpp"
 #include "game/GameAssets/GameAssetsProvider.hpp"
 
 namespace Tavelic::Haulstead::UI::Windows::VehicleEditor {

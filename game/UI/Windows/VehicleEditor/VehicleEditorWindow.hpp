@@ -9,13 +9,13 @@
 
 #include <string_view>
 
-#include "engine/core/Object.hpp"
 #include "engine/core/Event.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/ui/EventData.hpp"
-#include "engine/ui/RectTransform.hpp"
-#include "engine/ui/ScrollRect.hpp"
-#include "engine/ui/Text.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/ui/events/Button.hpp"
+#include "engine/ui/events/EventData.hpp"
+#include "engine/ui/events/ScrollRect.hpp"
+#include "engine/ui/graphics/Text.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 #include "framework/UI/Windows/WindowBase.hpp"
 
 namespace Tavelic::Localization {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/Runtime.hpp"
-#include "engine/ui/Text.hpp"
+#include "engine/ui/graphics/Text.hpp"
 #include "framework/Common/GameContext.hpp"
 #include "framework/Localization/LocalizationModule.hpp"
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -192,6 +194,139 @@ TEST(VehicleTreeDataTest, StoredVehicleFilesReadAndWriteBackUnchanged) {
         VehicleTreeData data;
         data.Deserialize(text);
         EXPECT_EQ(data.Serialize(), text) << name;
+    }
+}
+
+
+// ------------------------------------------------------------------------
+// The reader parses in place; it must read exactly as the plain reading
+// (split at every ';', ',' and '_', keeping empty pieces) for every input:
+// the same records, and the same kind of failure after the same records.
+
+namespace plain {
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    std::string piece;
+    for (char c : text) {
+        if (c == separator) {
+            pieces.push_back(piece);
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    pieces.push_back(piece);
+    return pieces;
+}
+
+std::int32_t Int(std::string field) {
+    auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!field.empty() && space(field.front())) field.erase(0, 1);
+    while (!field.empty() && space(field.back())) field.pop_back();
+    bool negative = false;
+    if (!field.empty() && (field[0] == '+' || field[0] == '-')) {
+        negative = field[0] == '-';
+        field.erase(0, 1);
+    }
+    if (field.empty() || field.find_first_not_of("0123456789") != std::string::npos) throw FormatError(field);
+    long long value = 0;
+    for (char c : field) {
+        value = value * 10 + (c - '0');
+        if (value > 2147483648LL) throw OverflowError(field);
+    }
+    if (negative) value = -value;
+    if (value > 2147483647LL) throw OverflowError(field);
+    return static_cast<std::int32_t>(value);
+}
+
+void Read(const std::string& text, VehicleTreeData& data) {
+    if (text.empty()) return;
+    for (const std::string& section : Split(text, ';')) {
+        std::string name;
+        for (const char* candidate : {"blocks=", "wheels=", "block_joints=", "wheel_joints="})
+            if (section.rfind(candidate, 0) == 0) {
+                name = candidate;
+                break;
+            }
+        if (name.empty()) continue;
+        for (const std::string& item : Split(section.substr(name.size()), ',')) {
+            const std::vector<std::string> f = Split(item, '_');
+            auto field = [&f](std::size_t i) -> std::string {
+                if (i >= f.size()) throw IndexOutOfRangeError("field");
+                return f[i];
+            };
+            if (name == "blocks=") {
+                const std::int32_t id = Int(field(0));
+                std::string type = field(1);
+                const bool flipped = !type.empty() && type[0] == '-';
+                if (flipped) type.erase(0, 1);
+                data.blocks().emplace_back(id, flipped, static_cast<BlockType>(Int(type)));
+            } else if (name == "wheels=") {
+                const std::int32_t id = Int(field(0));
+                data.wheels().emplace_back(id, static_cast<WheelType>(Int(field(1))));
+            } else if (name == "block_joints=") {
+                const std::int32_t a = Int(field(0)), b = Int(field(1)), c = Int(field(2));
+                data.blockJoints().emplace_back(a, b, c, Int(field(3)));
+            } else {
+                const std::int32_t a = Int(field(0)), b = Int(field(1));
+                data.wheelJoints().emplace_back(a, b, Int(field(2)));
+            }
+        }
+    }
+}
+
+}  // namespace plain
+
+/// Which failure, if any, reading raised.
+template <typename ReadFn>
+std::string Outcome(ReadFn read) {
+    try {
+        read();
+        return "ok";
+    } catch (const FormatError&) {
+        return "format";
+    } catch (const OverflowError&) {
+        return "overflow";
+    } catch (const IndexOutOfRangeError&) {
+        return "index";
+    }
+}
+
+void ExpectReadsAsPlain(const std::string& text) {
+    VehicleTreeData expected, actual;
+    // A prefilled list shows that reading appends and keeps what was there.
+    expected.blocks().emplace_back(9, true, BlockType::Hub);
+    actual.blocks().emplace_back(9, true, BlockType::Hub);
+    const std::string expectedOutcome = Outcome([&] { plain::Read(text, expected); });
+    const std::string actualOutcome = Outcome([&] { actual.Deserialize(text); });
+    EXPECT_EQ(actualOutcome, expectedOutcome) << "text: " << text;
+    ExpectLists(actual, expected.blocks(), expected.wheels(), expected.blockJoints(), expected.wheelJoints());
+}
+
+TEST(VehicleTreeDataTest, ReadsAsThePlainSplitReading) {
+    // Hand-picked corner cases first.
+    for (const char* text :
+         {"", ";", ";;", "blocks=", "blocks=;", "blocks=0_1", "blocks=0_1;", "blocks=0_1,", "blocks=0_1,,1_2;",
+          "blocks=0", "blocks=0_", "blocks=_1", "blocks=3_--4;", "blocks=3_ -4;", "blocks=3_- 4;", "blocks=0_-;",
+          "wheels=0_1_9;", "wheels=0_1_x;", "wheels=0;", "block_joints=0_1_2;", "block_joints=0_1_2_3_4;",
+          "wheel_joints=1_0;", "wheel_joints=1_0_0;blocks=0_1;blocks=1_2;", "Blocks=0_1;", " blocks=0_1;",
+          "foo=1;blocks=0_1", "blocks=2147483647_-2147483648;", "blocks=2147483648_1;", "blocks=0_-2147483649;",
+          "blocks=99999999999x_1;", "blocks= +7 _\t-3\n;", "blocks=0_1;wheels=;", "blocks=+_1;", "blocks=--1_1;"})
+        ExpectReadsAsPlain(text);
+
+    // Then texts stitched from the reader's tokens, with a fixed seed.
+    const std::vector<std::string> tokens = {"blocks=", "wheels=", "block_joints=", "wheel_joints=", "Blocks=",
+                                             ";", ";", ",", ",", "_", "_", "_", "-", "+", " ", "0", "1", "7", "12",
+                                             "2147483647", "2147483648", "-2147483648", "x", "\t"};
+    std::mt19937 random(20261226);
+    std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
+    std::uniform_int_distribution<int> length(1, 40);
+    for (int i = 0; i < 5000; ++i) {
+        std::string text;
+        for (int n = length(random); n > 0; --n) text += tokens[pick(random)];
+        ExpectReadsAsPlain(text);
+        if (HasFailure()) return;  // one failing text is enough to read
     }
 }
 

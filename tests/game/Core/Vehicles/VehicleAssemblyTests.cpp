@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
@@ -215,6 +217,63 @@ TEST_F(VehicleAssemblyTest, AutoConnectionLinksEachPointOnceWhenThreeMeet) {
     EXPECT_EQ(PointOf(three[0], 0)->connectedBlock(), three[1]);
     EXPECT_EQ(PointOf(three[1], 0)->connectedBlock(), three[0]);
     EXPECT_TRUE(PointOf(three[2], 0)->isEmpty());
+    ExpectLinksBothWays(v);
+}
+
+TEST_F(VehicleAssemblyTest, AutoConnectionLinksAsTheAllPairsWalkOnACrowdedVehicle) {
+    // Many points on a fine lattice (reach, cell borders and negative
+    // coordinates included), blocks with two points close together, some
+    // points linked beforehand: the links must be those of the plain walk
+    // over every pair, each point taking the first free point in block and
+    // point order.
+    VehicleController* v = NewVehicle();
+    v->Initialize(nullptr);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> step(-14, 14);
+    std::bernoulli_distribution twoPoints(0.3);
+    for (int i = 0; i < 160; ++i) {
+        std::vector<PointSpec> points = {{0, 0, 0}};
+        if (twoPoints(random)) points.push_back({0.025f, 0, 0});
+        BlockBase* b = MakeBlock({"S" + std::to_string(i), BlockType::Spacer, points, {}}, &v->transform());
+        b->transform().SetPosition({0.025f * static_cast<float>(step(random)), 0.025f * static_cast<float>(step(random)),
+                                    static_cast<float>(i % 3)});
+        v->blocks().emplace_back(b);
+    }
+    struct Point {
+        BlockConnectionPoint* point;
+        BlockBase* block;
+        engine::Vector2 at;
+        BlockConnectionPoint* partner;
+    };
+    std::vector<Point> all;
+    for (const auto& b : v->blocks())
+        for (const auto& p : b->blockConnectionPoints()) all.push_back({p.Get(), b.Get(), p->transform().position().xy(), nullptr});
+    // A few links made beforehand, both sides.
+    for (std::size_t i = 10; i + 1 < all.size(); i += 37) {
+        if (all[i].block == all[i + 1].block) continue;
+        all[i].point->Connect(all[i + 1].point);
+        all[i + 1].point->Connect(all[i].point);
+        all[i].partner = all[i + 1].point;
+        all[i + 1].partner = all[i].point;
+    }
+    for (Point& p : all) {
+        if (p.partner) continue;
+        for (Point& q : all) {
+            if (q.block == p.block || q.partner) continue;
+            if (engine::Vector2::Distance(p.at, q.at) > VehicleController::AUTO_CONNECT_DISTANCE) continue;
+            p.partner = q.point;
+            q.partner = p.point;
+            break;
+        }
+    }
+
+    v->TryToAutoConnectBlocks();
+    int linked = 0;
+    for (const Point& p : all) {
+        EXPECT_EQ(p.point->connectedPoint(), p.partner) << p.block->sceneObject().name();
+        linked += p.partner != nullptr;
+    }
+    EXPECT_GT(linked, 100);  // the lattice is crowded enough to test something
     ExpectLinksBothWays(v);
 }
 

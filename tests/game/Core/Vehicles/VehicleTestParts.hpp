@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineComponents.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/assets/FieldTable.hpp"
@@ -15,11 +16,11 @@
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/GameComponents.hpp"
 #include "game/Core/Vehicles/BlockBase.hpp"
 #include "game/Core/Vehicles/BlockConnectionPoint.hpp"
 #include "game/Core/Vehicles/WheelBase.hpp"
 #include "game/Core/Vehicles/WheelConnectionPoint.hpp"
+#include "game/GameComponents.hpp"
 
 namespace Tavelic::Haulstead::Core::Vehicles::Testing {
 
@@ -37,11 +38,11 @@ inline void StopUsingTestTemplates() { engine::Assets::SetRoot(std::string(engin
 /// Resolves {"component": id} to live components registered with Ref.
 class LiveRefs final : public engine::ReadContext {
 public:
-    engine::Json Ref(engine::Component& c) {
+    engine::JSON Ref(engine::Component& c) {
         _targets.push_back(&c);
-        return engine::Json{{"component", static_cast<std::int64_t>(_targets.size() - 1)}};
+        return engine::JSON{{"component", static_cast<std::int64_t>(_targets.size() - 1)}};
     }
-    engine::RefTarget ResolveComponent(std::int64_t id, const engine::JsonPath& at) override {
+    engine::RefTarget ResolveComponent(std::int64_t id, const engine::JSONPath& at) override {
         if (id < 0 || id >= static_cast<std::int64_t>(_targets.size())) Fail(at, "no such test component");
         engine::Component* c = _targets[static_cast<std::size_t>(id)];
         return {&c->sceneObject(), c, nullptr};
@@ -52,8 +53,8 @@ private:
 };
 
 template <typename T>
-void ApplyFields(T& component, const engine::Json& fields, LiveRefs& refs) {
-    engine::FieldsOf<T>().ReadObject(&component, fields, refs, engine::JsonPath{});
+void ApplyFields(T& component, const engine::JSON& fields, LiveRefs& refs) {
+    engine::FieldsOf<T>().ReadObject(&component, fields, refs, engine::JSONPath{});
 }
 
 /// A point: local position and the angle of its right axis, in degrees.
@@ -83,7 +84,7 @@ T* MakeBlock(const BlockSpec& spec, engine::Transform* parent = nullptr) {
         LiveRefs refs;
         root = &rt.CreateObject(spec.name, parent);
         block = root->AddComponent<T>();
-        engine::Json points = engine::Json::array(), mounts = engine::Json::array(), sprites = engine::Json::array();
+        engine::JSON points = engine::JSON::array(), mounts = engine::JSON::array(), sprites = engine::JSON::array();
         auto place = [&](const PointSpec& p, const std::string& name) -> engine::SceneObject& {
             engine::SceneObject& o = rt.CreateObject(name, &root->transform());
             o.transform().SetLocalPosition({p.x, p.y, 0});

@@ -13,12 +13,12 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/ui/EventSystem.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
-#include "engine/ui/Text.hpp"
-#include "engine/ui/UiComponents.hpp"
+#include "engine/ui/UIComponents.hpp"
+#include "engine/ui/events/Button.hpp"
+#include "engine/ui/events/EventSystem.hpp"
+#include "engine/ui/graphics/Image.hpp"
+#include "engine/ui/graphics/Text.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 #include "framework/Common/GameContext.hpp"
 #include "framework/FrameworkComponents.hpp"
 #include "game/GameAssets/GameAssetsProvider.hpp"
@@ -56,7 +56,7 @@ class BlocksPanelTest : public ::testing::Test {
 protected:
     BlocksPanelTest() {
         ::Tavelic::Haulstead::Vehicles::Testing::UseGameTemplates();
-        engine::RegisterUiComponents();
+        engine::RegisterUIComponents();
         RegisterFrameworkComponents();
         RegisterGameConfigAssets();
         engine::Input::mutableState().Clear();

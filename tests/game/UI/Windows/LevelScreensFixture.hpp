@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "tests/game/UI/TableLocalization.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/References.hpp"
 #include "engine/core/Application.hpp"
@@ -23,7 +22,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/tween/TweenSystem.hpp"
-#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 #include "framework/Common/GameContext.hpp"
 #include "framework/FrameworkComponents.hpp"
 #include "framework/Helpers/SceneObjectHelper.hpp"
@@ -45,6 +44,7 @@
 #include "tests/framework/UI/FakeAudioModule.hpp"
 #include "tests/framework/UI/ScratchAssets.hpp"
 #include "tests/game/GameData/PlayerDataFolder.hpp"
+#include "tests/game/UI/TableLocalization.hpp"
 
 namespace Tavelic::Haulstead::UI::Windows::Testing {
 
@@ -82,7 +82,7 @@ public:  // the table-driven cases call the helpers from outside
         RegisterFrameworkComponents();
         RegisterGameComponents();
         RegisterGameConfigAssets();
-        ::Tavelic::UI::Testing::RegisterUiComponentsForTests();
+        ::Tavelic::UI::Testing::RegisterUIComponentsForTests();
         engine::Input::Reset();
         engine::Time::SetTimeScale(1.0f);
         runtime.AddSystem(std::make_unique<engine::TweenSystem>());

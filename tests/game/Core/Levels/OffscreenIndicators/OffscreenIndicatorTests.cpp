@@ -8,7 +8,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/layout/RectTransform.hpp"
 #include "framework/UI/IUIModule.hpp"
 #include "game/UI/Windows/Level/LevelWindow.hpp"
 #include "tests/game/UI/Windows/LevelScreensFixture.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
-#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/events/EventSystem.hpp"
 #include "framework/UI/IUIModule.hpp"
 #include "game/Core/Vehicles/VehicleController.hpp"
 #include "game/UI/Windows/Level/ActionButton.hpp"

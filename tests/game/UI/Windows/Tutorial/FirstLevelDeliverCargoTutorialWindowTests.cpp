@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/input/KeyCode.hpp"
-#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/events/EventSystem.hpp"
 #include "framework/UI/IUIModule.hpp"
 #include "game/Constants.hpp"
 #include "tests/game/UI/Windows/LevelScreensFixture.hpp"
