@@ -31,6 +31,9 @@ using Core::Levels::LevelController;
 using UI::Windows::Loading::LoadingWindow;
 
 float VolumeFor(bool enabled) { return enabled ? 1.0f : 0.0f; }
+
+// The scene load has logged its reason already; say it once.
+constexpr const char* SEE_ABOVE = " (the error above says why)";
 }  // namespace
 
 struct GameController::LoadingScope {
@@ -114,8 +117,7 @@ engine::Routine GameController::LoadLevelInternal(int levelNumber, bool withInte
     const std::string key = LevelSceneKey(levelNumber);
     std::string failure;
     if (!sharedScene->succeeded()) {
-        failure = "the scene \"" + std::string(Constants::Scenes::LEVEL) + "\" cannot be loaded (" +
-                  sharedScene->error() + ")";
+        failure = "the scene \"" + std::string(Constants::Scenes::LEVEL) + "\" cannot be loaded" + SEE_ABOVE;
     } else {
         // The controller is taken when the load completes, as the scene's
         // objects have just been made.
@@ -128,7 +130,7 @@ engine::Routine GameController::LoadLevelInternal(int levelNumber, bool withInte
             levelScene->completed.Subscribe(take);
         co_await levelScene;
         if (!levelScene->succeeded()) {
-            failure = "the level scene \"" + key + "\" cannot be loaded (" + levelScene->error() + ")";
+            failure = "the level scene \"" + key + "\" cannot be loaded" + SEE_ABOVE;
         } else if (!*slot) {
             failure = "the level scene \"" + key + "\" has no active LevelController";
         } else {
@@ -160,8 +162,7 @@ engine::Routine GameController::LoadEditorScenes() {
     co_await editor;
     if (!editor->succeeded())
         engine::Log::Error("GameController.LoadVehicleEditor: the scene \"" +
-                           std::string(Constants::Scenes::VEHICLE_EDITOR) + "\" cannot be loaded (" + editor->error() +
-                           ")");
+                           std::string(Constants::Scenes::VEHICLE_EDITOR) + "\" cannot be loaded" + SEE_ABOVE);
     FinishLoading();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <unordered_map>
 #include <utility>
@@ -71,6 +72,18 @@ struct State {
     std::unordered_map<std::string, std::shared_ptr<const TextAsset>> texts;
     // Entries added by the loads in progress; undone when the outermost fails.
     std::vector<std::pair<CacheKind, std::string>> added;
+    std::uint64_t generation = 1;  // see detail::PreparedGeneration
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() { DropAllPrepared(); }
+    void DropAllPrepared() const {
+        for (const auto& [path, asset] : templates) detail::DropPrepared(asset->records());
+        for (const auto& [path, records] : scenes) detail::DropPrepared(*records);
+    }
+    /// Values prepared against the caches must be read again.
+    void Invalidate() { ++generation; }
 };
 
 State& S() {
@@ -141,12 +154,19 @@ private:
     }
     static void Erase(const std::pair<CacheKind, std::string>& entry) {
         State& s = S();
+        s.Invalidate();
         switch (entry.first) {
             case CacheKind::Template:
-                s.templates.erase(entry.second);
+                if (auto it = s.templates.find(entry.second); it != s.templates.end()) {
+                    detail::DropPrepared(it->second->records());
+                    s.templates.erase(it);
+                }
                 break;
             case CacheKind::Scene:
-                s.scenes.erase(entry.second);
+                if (auto it = s.scenes.find(entry.second); it != s.scenes.end()) {
+                    detail::DropPrepared(*it->second);
+                    s.scenes.erase(it);
+                }
                 break;
             case CacheKind::Config:
                 s.configs.erase(entry.second);
@@ -201,6 +221,8 @@ std::shared_ptr<const detail::HierarchyRecord> LoadSceneRecords(std::string_view
 }  // namespace
 
 namespace detail {
+
+std::uint64_t PreparedGeneration() { return S().generation; }
 
 std::optional<std::string> ResolveResource(std::string_view path, ResourceKind kind, std::string* error) {
     State& s = S();
@@ -312,11 +334,13 @@ void Assets::AddSearchRoot(std::string folder) {
     if (std::find(roots.begin(), roots.end(), folder) != roots.end()) return;
     roots.push_back(std::move(folder));
     S().resolved.clear();  // a path missing before may resolve now
+    S().Invalidate();
 }
 
 void Assets::ClearSearchRoots() {
     S().searchRoots.clear();
     S().resolved.clear();
+    S().Invalidate();
 }
 
 std::span<const std::string_view> Assets::knownExtensions() { return KNOWN_EXTENSIONS; }
@@ -365,6 +389,8 @@ std::shared_ptr<AsyncOperation> Assets::LoadSceneAsync(std::string key) {
 
 void Assets::Clear() {
     State& s = S();
+    s.DropAllPrepared();
+    s.Invalidate();
     s.resolved.clear();
     s.templates.clear();
     s.scenes.clear();

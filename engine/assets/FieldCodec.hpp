@@ -99,6 +99,40 @@ inline constexpr bool TRANSFORM_COMPATIBLE = std::is_base_of_v<T, Transform> || 
 
 }  // namespace detail
 
+// Values read from their JSON and the asset caches alone (see Preparable).
+template <typename F>
+requires(std::is_arithmetic_v<F> || std::is_enum_v<F>) struct Preparable<F> : std::true_type {};
+template <>
+struct Preparable<std::string> : std::true_type {};
+template <>
+struct Preparable<Vector2> : std::true_type {};
+template <>
+struct Preparable<Vector3> : std::true_type {};
+template <>
+struct Preparable<Vector2Int> : std::true_type {};
+template <>
+struct Preparable<Quaternion> : std::true_type {};
+template <>
+struct Preparable<Color> : std::true_type {};
+template <>
+struct Preparable<SpriteRef> : std::true_type {};
+template <>
+struct Preparable<ResourceRef> : std::true_type {};
+template <typename T>
+struct Preparable<TemplateRef<T>> : std::true_type {};
+template <typename T>
+struct Preparable<ConfigRef<T>> : std::true_type {};
+template <typename T>
+struct Preparable<LazyRef<T>> : std::true_type {};
+template <typename F>
+struct Preparable<std::vector<F>> : Preparable<F> {};
+template <typename F, std::size_t N>
+struct Preparable<std::array<F, N>> : Preparable<F> {};
+template <typename F>
+struct Preparable<std::optional<F>> : Preparable<F> {};
+template <typename F>
+struct Preparable<std::map<std::string, F>> : Preparable<F> {};
+
 template <>
 struct FieldCodec<bool> {
     static void Read(bool& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {

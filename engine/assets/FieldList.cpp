@@ -16,6 +16,14 @@ std::int64_t WriteContext::IdFor(const Object& target) {
     throw AssetError("", "", "a reference to the " + target.className() + " cannot be written here");
 }
 
+std::shared_ptr<const PreparedValue> FieldAccessor::Prepare(const JSON&, ReadContext&, const JSONPath&) const {
+    throw std::logic_error("this field's values are read into each object, not prepared");
+}
+
+void FieldAccessor::Assign(void*, const PreparedValue&) const {
+    throw std::logic_error("this field's values are read into each object, not prepared");
+}
+
 const FieldInfo* FieldList::Find(std::string_view name) const {
     for (const FieldInfo& f : _fields)
         if (f.name == name) return &f;

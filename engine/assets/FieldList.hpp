@@ -28,6 +28,19 @@ struct RegisteredType;
 template <typename F>
 struct FieldCodec;
 
+/// Whether reading an F depends only on its JSON and the asset caches (no
+/// scene references, no value already in the object): such a value can be
+/// read once from a parsed file and copied into every new object.
+/// FieldCodec.hpp marks the built-in types; anything else is read each time.
+template <typename F>
+struct Preparable : std::false_type {};
+
+/// A field value read once, copied into each object built from the file.
+class PreparedValue {
+public:
+    virtual ~PreparedValue() = default;
+};
+
 /// What a scene reference ({"object": id} or {"component": id}) stands for.
 /// While a file is being checked nothing exists yet, so only the class of
 /// the target is known; while instantiating the live target is given. An
@@ -83,9 +96,19 @@ public:
     virtual void Write(const void* object, JSON& out, WriteContext& ctx) const = 0;
     /// Reads into a scratch value: checks a value before any object exists.
     virtual void Check(const JSON& in, ReadContext& ctx, const JSONPath& at) const = 0;
+    /// Whether Prepare and Assign may stand for Read (Preparable field types).
+    virtual bool CanPrepare() const { return false; }
+    /// Reads the value as Read would, into a value Assign copies from.
+    virtual std::shared_ptr<const PreparedValue> Prepare(const JSON& in, ReadContext& ctx, const JSONPath& at) const;
+    virtual void Assign(void* object, const PreparedValue& value) const;
 };
 
 namespace detail {
+template <typename F>
+struct PreparedOf final : PreparedValue {
+    F value{};
+};
+
 template <typename B, typename F>
 class MemberAccessor final : public FieldAccessor {
 public:
@@ -99,6 +122,22 @@ public:
     void Check(const JSON& in, ReadContext& ctx, const JSONPath& at) const override {
         F scratch{};
         FieldCodec<F>::Read(scratch, in, ctx, at);
+    }
+    bool CanPrepare() const override { return Preparable<F>::value; }
+    std::shared_ptr<const PreparedValue> Prepare(const JSON& in, ReadContext& ctx, const JSONPath& at) const override {
+        if constexpr (Preparable<F>::value) {
+            auto prepared = std::make_shared<PreparedOf<F>>();
+            FieldCodec<F>::Read(prepared->value, in, ctx, at);
+            return prepared;
+        } else {
+            return FieldAccessor::Prepare(in, ctx, at);
+        }
+    }
+    void Assign(void* object, const PreparedValue& value) const override {
+        if constexpr (Preparable<F>::value)
+            static_cast<B*>(object)->*_member = static_cast<const PreparedOf<F>&>(value).value;
+        else
+            FieldAccessor::Assign(object, value);
     }
 
 private:
@@ -129,6 +168,11 @@ struct FieldInfo {
         accessor->Write(Adjust(const_cast<void*>(object)), out, ctx);
     }
     void Check(const JSON& in, ReadContext& ctx, const JSONPath& at) const { accessor->Check(in, ctx, at); }
+    bool CanPrepare() const { return accessor->CanPrepare(); }
+    std::shared_ptr<const PreparedValue> Prepare(const JSON& in, ReadContext& ctx, const JSONPath& at) const {
+        return accessor->Prepare(in, ctx, at);
+    }
+    void Assign(void* object, const PreparedValue& value) const { accessor->Assign(Adjust(object), value); }
 };
 
 class FieldTableBase {

@@ -51,8 +51,13 @@ private:
     const ExternalTargets* _externals;
 };
 
-void ApplyFields(const std::vector<FieldValue>& fields, void* target, ReadContext& ctx) {
+void ApplyFields(const std::vector<FieldValue>& fields, void* target, ReadContext& ctx, bool reused) {
     for (const FieldValue& f : fields) {
+        // Values without scene references are read once per file and copied.
+        if (reused && f.field->CanPrepare()) {
+            f.field->Assign(target, PreparedFor(f, ctx));
+            continue;
+        }
         JSONPath at(f.pointer);
         f.field->Read(target, f.value, ctx, at);
     }
@@ -93,11 +98,12 @@ void BuildHierarchy(const HierarchyRecord& records, Transform* parent, const Roo
         for (std::size_t i = 0; i < n; ++i) {
             const ObjectRecord& r = records.objects[i];
             if (!r.transformFields.empty())
-                ApplyFields(r.transformFields, r.transformType->fromComponent(&built.objects[i]->transform()), ctx);
+                ApplyFields(r.transformFields, r.transformType->fromComponent(&built.objects[i]->transform()), ctx,
+                            records.reused);
             for (std::size_t c = 0; c < r.components.size(); ++c)
                 if (!r.components[c].fields.empty())
                     ApplyFields(r.components[c].fields, r.components[c].type->fromComponent(built.components[i][c]),
-                                ctx);
+                                ctx, records.reused);
         }
     } catch (...) {
         for (std::size_t i = built.objects.size(); i-- > 0;)
@@ -154,7 +160,7 @@ void WriteFields(const RegisteredType& type, Component& c, std::vector<FieldValu
     for (const FieldInfo& f : type.fields->fields()) {
         JSON value;
         f.Write(object, value, ctx);
-        out.push_back({&f, std::move(value), {}});
+        out.push_back({&f, std::move(value), {}, nullptr, 0});
     }
 }
 
@@ -202,6 +208,7 @@ void RecordLive(const SceneObject& original, HierarchyRecord& records, CloneCont
 SceneObject& Copy(const SceneObject& original, Transform* parent) {
     HierarchyRecord records;
     records.file = "copy of " + original.name();
+    records.reused = false;  // built once
     CloneContext ctx;
     RecordLive(original, records, ctx);
     Runtime& runtime = Runtime::Get();

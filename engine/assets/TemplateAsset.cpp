@@ -45,7 +45,7 @@ void ReadFields(const JSON& fields, const RegisteredType& type, const ReadContex
         JSONPath fieldAt = at.Key(it.key());
         const FieldInfo* field = type.fields->Find(it.key());
         if (!field) ctx.Fail(fieldAt, type.name + " has no field \"" + it.key() + "\"");
-        out.push_back({field, it.value(), fieldAt.ToString()});
+        out.push_back({field, it.value(), fieldAt.ToString(), nullptr, 0});
     }
 }
 
@@ -206,10 +206,38 @@ void ParseHierarchyStructure(const JSON& doc, bool singleRoot, HierarchyRecord& 
     }
 }
 
+void DropPrepared(const HierarchyRecord& records) {
+    auto drop = [](const std::vector<FieldValue>& fields) {
+        for (const FieldValue& f : fields) {
+            f.prepared.reset();
+            f.preparedFor = 0;
+        }
+    };
+    for (const ObjectRecord& o : records.objects) {
+        drop(o.transformFields);
+        for (const ComponentRecord& c : o.components) drop(c.fields);
+    }
+}
+
+const PreparedValue& PreparedFor(const FieldValue& f, ReadContext& ctx) {
+    const std::uint64_t generation = PreparedGeneration();
+    if (f.preparedFor != generation || !f.prepared) {
+        JSONPath at(f.pointer);
+        f.prepared = f.field->Prepare(f.value, ctx, at);
+        f.preparedFor = generation;
+    }
+    return *f.prepared;
+}
+
 void CheckHierarchyFields(const HierarchyRecord& records) {
     CheckContext ctx(records);
     auto check = [&](const std::vector<FieldValue>& fields) {
         for (const FieldValue& f : fields) {
+            // Checking reads the value anyway: keep it for the first copy.
+            if (records.reused && f.field->CanPrepare()) {
+                PreparedFor(f, ctx);
+                continue;
+            }
             JSONPath at(f.pointer);
             f.field->Check(f.value, ctx, at);
         }

@@ -5,6 +5,7 @@
 // their table entries, references are checked.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -23,6 +24,10 @@ struct FieldValue {
     const FieldInfo* field = nullptr;
     JSON value;
     std::string pointer;  // of the value in its file, for messages
+    // For preparable fields: the value as read, copied into each object
+    // while the asset caches it was read against stand (PreparedGeneration).
+    mutable std::shared_ptr<const PreparedValue> prepared;
+    mutable std::uint64_t preparedFor = 0;
 };
 
 struct ComponentRecord {
@@ -56,7 +61,19 @@ struct HierarchyRecord {
     std::string file;  // relative to the asset folder, for messages
     std::vector<ObjectRecord> objects;
     std::unordered_map<std::int64_t, RecordSlot> ids;
+    /// Built more than once (templates, scenes): keep prepared values.
+    bool reused = true;
 };
+
+/// Changes whenever a cached asset or path lookup may be dropped (Clear,
+/// search roots, a failed load): prepared values read before are stale.
+std::uint64_t PreparedGeneration();
+/// Drops the prepared values of the records. Prepared references may point
+/// back at the asset holding them, so the caches drop them before letting go.
+void DropPrepared(const HierarchyRecord& records);
+/// The value of a preparable field for a new object, read against the
+/// current asset caches if it was not yet.
+const PreparedValue& PreparedFor(const FieldValue& f, ReadContext& ctx);
 
 /// Reads a scene or template document into records: objects, parents, ids,
 /// component classes and field names. With singleRoot the first object must

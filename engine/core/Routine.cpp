@@ -61,6 +61,7 @@ RoutineId RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     task->root._h.promise().task = task.get();
     task->leaf = task->root._h;
     RoutineTask& t = *task;
+    _byOwner[&owner].push_back(&t);
     _tasks.push_back(std::move(task));
     RoutineId id = t.id;
     Resume(t);
@@ -96,32 +97,31 @@ void RoutineScheduler::Finish(RoutineTask& task) {
             detail::LogHandlerException(where.c_str());
         }
     }
-    task.stopped = true;
+    MarkStopped(task);
     task.root = Routine();
     task.leaf = {};
 }
 
+void RoutineScheduler::MarkStopped(RoutineTask& task) {
+    if (task.stopped) return;
+    task.stopped = true;
+    ++_stoppedCount;
+    if (!task.running) {
+        task.root = Routine();
+        task.leaf = {};
+    }
+}
+
 void RoutineScheduler::Stop(RoutineId id) {
     for (auto& t : _tasks)
-        if (t->id == id && !t->stopped) {
-            t->stopped = true;
-            if (!t->running) {
-                t->root = Routine();
-                t->leaf = {};
-            }
-        }
+        if (t->id == id) MarkStopped(*t);
     Compact();
 }
 
 void RoutineScheduler::StopAll(const Behaviour& owner) {
-    for (auto& t : _tasks)
-        if (t->ownerRaw == &owner && !t->stopped) {
-            t->stopped = true;
-            if (!t->running) {
-                t->root = Routine();
-                t->leaf = {};
-            }
-        }
+    auto found = _byOwner.find(&owner);
+    if (found == _byOwner.end()) return;
+    for (RoutineTask* t : found->second) MarkStopped(*t);
     Compact();
 }
 
@@ -137,9 +137,19 @@ std::size_t RoutineScheduler::activeCount() const {
 }
 
 void RoutineScheduler::Compact() {
-    if (_iterating > 0) return;
-    _tasks.erase(std::remove_if(_tasks.begin(), _tasks.end(), [](auto& t) { return t->stopped && !t->running; }),
-                 _tasks.end());
+    if (_iterating > 0 || _stoppedCount * 2 < _tasks.size()) return;
+    auto removable = [](const std::unique_ptr<RoutineTask>& t) { return t->stopped && !t->running; };
+    for (const auto& t : _tasks) {
+        if (!removable(t)) continue;
+        auto owned = _byOwner.find(t->ownerRaw);
+        if (owned == _byOwner.end()) continue;
+        std::erase(owned->second, t.get());
+        if (owned->second.empty()) _byOwner.erase(owned);
+    }
+    _tasks.erase(std::remove_if(_tasks.begin(), _tasks.end(), removable), _tasks.end());
+    _stoppedCount = 0;
+    for (const auto& t : _tasks)
+        if (t->stopped) ++_stoppedCount;
 }
 
 void RoutineScheduler::ResumeFrameWaits(std::uint64_t frame, double scaledTime, double unscaledTime) {
@@ -191,6 +201,8 @@ void RoutineScheduler::Clear() {
         t->root = Routine();
     }
     _tasks.clear();
+    _byOwner.clear();
+    _stoppedCount = 0;
 }
 
 }  // namespace engine

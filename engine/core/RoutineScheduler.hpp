@@ -2,6 +2,7 @@
 // Resumes suspended routines at their points of the frame.
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.hpp"
@@ -48,8 +49,14 @@ public:
 private:
     void Resume(RoutineTask& task);
     void Finish(RoutineTask& task);
+    void MarkStopped(RoutineTask& task);
+    /// Drops stopped tasks once they are at least half of the list, so that
+    /// stopping many routines one by one stays linear.
     void Compact();
     std::vector<std::unique_ptr<RoutineTask>> _tasks;
+    /// Tasks by owner, so that a destroyed behaviour finds its own at once.
+    std::unordered_map<const Behaviour*, std::vector<RoutineTask*>> _byOwner;
+    std::size_t _stoppedCount = 0;
     RoutineId _nextId = 1;
     int _iterating = 0;
     static inline RoutineTask* _running = nullptr;

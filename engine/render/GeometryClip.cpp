@@ -246,10 +246,28 @@ struct TexelRuns {
     bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
+// Farther than this off the target a rectangle is left to the clipper
+// (the software renderer keeps copy rectangles in ints).
+constexpr float MOST_COPY_REACH = float(1 << 20);
+
+/// The upright, unmirrored rectangle a sprite quad covers, when it is one.
+std::optional<SDL_FRect> UprightRect(std::span<const SDL_Vertex, 4> v) {
+    constexpr float EPS = 1e-3f;
+    const SDL_FPoint bl = v[0].position, tl = v[1].position, tr = v[2].position, br = v[3].position;
+    if (std::abs(bl.x - tl.x) > EPS || std::abs(br.x - tr.x) > EPS || std::abs(tl.y - tr.y) > EPS ||
+        std::abs(bl.y - br.y) > EPS || !(tr.x > tl.x) || !(bl.y > tl.y))
+        return std::nullopt;
+    for (SDL_FPoint p : {bl, tr})
+        if (!(std::abs(p.x) < MOST_COPY_REACH) || !(std::abs(p.y) < MOST_COPY_REACH)) return std::nullopt;
+    return SDL_FRect{tl.x, tl.y, tr.x - tl.x, bl.y - tl.y};
+}
+
 std::optional<TexelRuns> PlanRuns(SDL_Renderer* renderer, int rasterW, int rasterH,
                                   std::span<const SDL_Vertex, 4> vertices, const GeometryClipRect& clip) {
     bool inside = std::all_of(vertices.begin(), vertices.end(), [&](const SDL_Vertex& v) { return Inside(v, clip); });
     if (inside || rasterW <= 0 || rasterH <= 0 || !IsSoftwareRenderer(renderer)) return std::nullopt;
+    // Upright sprites are copied as rectangles (see RenderSpriteClipped).
+    if (UprightRect(vertices)) return std::nullopt;
     TexelRuns runs;
     const float w = static_cast<float>(rasterW), h = static_cast<float>(rasterH);
     runs.origin = vertices[1].position;
@@ -291,6 +309,20 @@ int RenderSpriteClipped(SDL_Renderer* renderer, SDL_Texture* texture, SDL_Surfac
     static constexpr int INDICES[6] = {0, 1, 2, 0, 2, 3};
     const GeometryClipRect clip = RenderTargetRect(renderer);
     if (clip.right <= clip.left || clip.bottom <= clip.top) return 1;
+    // The software renderer draws a quad as two triangles whose shared
+    // diagonal it leaves as a faint seam; an upright sprite is one
+    // rectangle to it, copied whole and cut by the renderer itself.
+    if (texture && IsSoftwareRenderer(renderer)) {
+        if (std::optional<SDL_FRect> rect = UprightRect(vertices)) {
+            const SDL_Color tint = vertices[0].color;
+            SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(texture, tint.a);
+            int result = SDL_RenderCopyF(renderer, texture, nullptr, &*rect);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            return result;
+        }
+    }
     std::optional<TexelRuns> plan;
     if (pixels) plan = PlanRuns(renderer, pixels->w, pixels->h, vertices, clip);
     if (!plan) return texture ? RenderGeometryClipped(renderer, texture, vertices, INDICES) : 1;

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -168,6 +167,14 @@ SDL_Texture* RenderSystem::SpriteTexture(Sprite& sprite, float scale) {
     return _drawingTextures->Get(sprite, sprite.LevelFor(scale));
 }
 
+std::size_t RenderSystem::cachedTextureCount() const {
+    return (_windowTextures ? _windowTextures->size() : 0) + (_offscreenTextures ? _offscreenTextures->size() : 0);
+}
+
+std::size_t RenderSystem::cachedTextureBytes() const {
+    return (_windowTextures ? _windowTextures->bytes() : 0) + (_offscreenTextures ? _offscreenTextures->bytes() : 0);
+}
+
 void RenderSystem::AfterLateUpdate() { FollowCamera::ApplyAll(Time::deltaTime()); }
 
 void RenderSystem::Render() {
@@ -314,7 +321,6 @@ void RenderSystem::Draw(SDL_Renderer* renderer, TextureCache& textures, int outp
     }
     _drawing = nullptr;
     _drawingTextures = nullptr;
-    if (std::getenv("RC_DEBUG")) { long pages = 0, res = 0; if (FILE* f = std::fopen("/proc/self/statm", "r")) { if (std::fscanf(f, "%ld %ld", &pages, &res) != 2) res = 0; std::fclose(f); } std::fprintf(stderr, "RCDEBUG frame %llu rasters %zu %zu bytes; textures %zu %zu bytes; limit %d rss %ld kB\n", (unsigned long long)Time::frameCount(), Sprite::cachedRasterCount(), Sprite::cachedRasterBytes(), textures.size(), textures.bytes(), textures.rasterLimit(), res * 4); }
 }
 
 void RenderSystem::DrawSprites(const Camera& camera, SDL_Renderer* renderer, TextureCache& textures) {

@@ -18,6 +18,7 @@
 // output, so overlays draw in screen pixels too, in SDL's orientation (y
 // down from the top: y_sdl = screen height - y).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -82,6 +83,9 @@ public:
 
     /// Sprites drawn by the last drawing.
     int spritesDrawn() const { return _spritesDrawn; }
+    /// Sprite textures held on this system's renderers, and their bytes.
+    std::size_t cachedTextureCount() const;
+    std::size_t cachedTextureBytes() const;
 
     /// Raised before a renderer this system draws into goes away (the
     /// off-screen one when the screen size changes, and every renderer when

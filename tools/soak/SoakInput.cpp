@@ -167,8 +167,12 @@ public:
     void Run(Script& script) {
         _script = &script;
         int frame = 60;  // the start-up scene's first frames
+        if (_frames > TOUR_FRAMES) frame = Tour(200);
         while (frame < _frames - 10) frame = Step(frame) + _random.Range(3, 45);
     }
+
+    /// Frames the opening tour takes (within the first three minutes).
+    static constexpr int TOUR_FRAMES = 9600;
 
     std::map<std::string, int> counts;
 
@@ -324,6 +328,34 @@ private:
         _script->Up(f, first);
         _script->Up(f + _random.Range(1, 5), 1 - first);
         return f + 6;
+    }
+
+    /// The opening tour: through the cheats every level is completed, then
+    /// each level is played for a while and left for the editor, so that
+    /// everything the run can draw has been drawn early and memory measured
+    /// later compares like with like.
+    int Tour(int frame) {
+        auto tap = [&](const Spot& s, int gap) {
+            _script->Down(frame, -1, s.x, s.y);
+            _script->Up(frame + 3, -1, 0, false);
+            frame += 3 + gap;
+        };
+        const auto& c = CHEATS_SPOTS;
+        const auto& e = EDITOR_SPOTS;
+        tap(LEVEL_SPOTS[1], 60);  // cheats
+        tap(c[5], 240);           // open the editor
+        tap(e[9], 60);            // the editor's cheats
+        for (int i = 0; i < 12; ++i) tap(c[6], 20);  // complete every level
+        tap(c[9], 60);
+        for (const Spot& level : _levels) {
+            tap(e[10], 60);          // levels
+            tap(level, 60);          // this level
+            tap(e[11], 420);         // play, and stay a while
+            tap(LEVEL_SPOTS[0], 60);  // pause
+            tap(PAUSE_SPOTS[5], 160);  // exit to the editor
+        }
+        ++counts["tour"];
+        return frame;
     }
 
     /// Taps in the order a player would make them to reach a window or a

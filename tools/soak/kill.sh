@@ -21,21 +21,9 @@ if ! [[ "$count" =~ ^[0-9]+$ && "$seed" =~ ^[0-9]+$ ]] || ((count < 1)); then
     echo "usage: $0 COUNT SEED" >&2
     exit 2
 fi
-player=${HAULSTEAD_PLAYER:-$repo/build/soak/app/haulstead}
-generator=${SOAK_INPUT:-$repo/build/soak/tools/soak_input}
-checker=${SOAK_CHECK:-$repo/build/soak/tools/soak_check}
-assets=${HAULSTEAD_ASSETS:-$repo/assets}
-for tool in "$player" "$generator" "$checker"; do
-    [[ -x "$tool" ]] || { echo "kill: no executable $tool (build it first)" >&2; exit 2; }
-done
-if [[ -n "${SOAK_WORK:-}" ]]; then
-    work=$SOAK_WORK
-    rm -rf "$work"
-    mkdir -p "$work"
-else
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-fi
+# shellcheck source=common.sh
+source "$here/common.sh"
+soak_setup kill
 data=$work/data
 latest_ms=${SOAK_KILL_MS:-1500}
 # A sanitizer build runs a few times slower: the kills are spread wider.

@@ -15,8 +15,8 @@
 # build/soak tree), HAULSTEAD_ASSETS, SOAK_WORK (kept folder for the files
 # of the run; default a temporary one), SOAK_CHEATS=0 to play without the
 # cheats window, SOAK_RSS=1/0 to force the memory judgement on or off,
-# SOAK_EARLY_MINUTES (3), SOAK_RSS_PERCENT (5), SOAK_SHOT_EVERY (minutes
-# between screenshots, 1; 0 for none), SOAK_TIMEOUT (seconds per run).
+# SOAK_EARLY_MINUTES (3), SOAK_RSS_PERCENT (5), SOAK_SHOT_EVERY (frames
+# between screenshots, 300; 0 for none), SOAK_TIMEOUT (seconds per run).
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,21 +27,9 @@ if ! [[ "$seed" =~ ^[0-9]+$ && "$minutes" =~ ^[0-9]+$ ]] || ((minutes < 1)); the
     echo "usage: $0 SEED MINUTES" >&2
     exit 2
 fi
-player=${HAULSTEAD_PLAYER:-$repo/build/soak/app/haulstead}
-generator=${SOAK_INPUT:-$repo/build/soak/tools/soak_input}
-checker=${SOAK_CHECK:-$repo/build/soak/tools/soak_check}
-assets=${HAULSTEAD_ASSETS:-$repo/assets}
-for tool in "$player" "$generator" "$checker"; do
-    [[ -x "$tool" ]] || { echo "soak: no executable $tool (build it first)" >&2; exit 2; }
-done
-if [[ -n "${SOAK_WORK:-}" ]]; then
-    work=$SOAK_WORK
-    rm -rf "$work"
-    mkdir -p "$work"
-else
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-fi
+# shellcheck source=common.sh
+source "$here/common.sh"
+soak_setup soak
 
 sanitized=0
 if ldd "$player" 2>/dev/null | grep -q 'libasan\|libubsan\|libtsan'; then sanitized=1; fi
@@ -70,9 +58,9 @@ run() {
     rm -f "$work/$name.rss"
     # Headless frames draw nothing; a screenshot now and then draws a whole
     # frame (sprites, texts, the UI) so the renderer's caches are soaked too.
-    local shots=() every=${SOAK_SHOT_EVERY:-1} f
+    local shots=() every=${SOAK_SHOT_EVERY:-300} f
     if ((every > 0)); then
-        for ((f = every * 3600 - 1; f <= count; f += every * 3600)); do
+        for ((f = every - 1; f <= count; f += every)); do
             shots+=(--screenshot "$f:$work/$name-shot.png")
         done
     fi

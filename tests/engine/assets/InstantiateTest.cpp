@@ -123,6 +123,34 @@ TEST_F(InstantiateTest, ATemplateMayReferToItself) {
     EXPECT_EQ(second->_template, spawner->_template);
 }
 
+// Values read once per template must follow the caches: a template kept
+// across Clear reads its references again, and a template that names itself
+// is freed once the caches and its copies let go of it.
+TEST_F(InstantiateTest, ReadOnceValuesFollowTheAssetCaches) {
+    auto old = TemplateRef<ProbeSpawner>::Load("Templates/Probe/Spawner");
+    auto* before = Instantiate(old);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->_template, old);
+
+    Assets::Clear();
+    auto fresh = TemplateRef<ProbeSpawner>::Load("Templates/Probe/Spawner");
+    ASSERT_NE(fresh, old);
+    auto* after = Instantiate(old);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->_template, fresh);
+    EXPECT_EQ(Instantiate(fresh)->_template, fresh);
+
+    std::weak_ptr<const TemplateAsset> oldAsset = old.shared(), freshAsset = fresh.shared();
+    old = {};
+    fresh = {};
+    runtime.DestroyImmediate(before->sceneObject());
+    EXPECT_TRUE(oldAsset.expired());
+    for (SceneObject* root : runtime.activeScene().GetRootObjects()) runtime.DestroyImmediate(*root);
+    EXPECT_FALSE(freshAsset.expired());  // still cached
+    Assets::Clear();
+    EXPECT_TRUE(freshAsset.expired());
+}
+
 TEST_F(InstantiateTest, CloningCopiesFieldsAndRemapsReferencesInsideTheCopy) {
     SceneObject& outside = runtime.CreateObject("Outside");
     auto* outsideProbe = outside.AddComponent<ProbeBehaviour>();

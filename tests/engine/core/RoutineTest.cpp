@@ -153,6 +153,35 @@ TEST_F(RoutineTest, RoutinesStopWithTheirOwner) {
     }
 }
 
+
+// Owners stopped one by one, while the survivors' list is compacted in
+// between: every survivor keeps ticking and every stopped owner stays still.
+TEST_F(RoutineTest, StoppingManyOwnersLeavesTheOthersRunning) {
+    constexpr int OWNERS = 40;
+    std::vector<Host*> hosts;
+    std::vector<int> ticks(OWNERS, 0);
+    for (int i = 0; i < OWNERS; ++i) {
+        hosts.push_back(CreateSceneObject("owner" + std::to_string(i)).AddComponent<Host>());
+        hosts.back()->StartRoutine(Forever(ticks[static_cast<std::size_t>(i)]));
+        hosts.back()->StartRoutine(Forever(ticks[static_cast<std::size_t>(i)]));
+    }
+    for (int i = 0; i < OWNERS; i += 3) hosts[static_cast<std::size_t>(i)]->StopAllRoutines();
+    // A new owner after the compaction must still be found by its own stop.
+    Host* late = CreateSceneObject("late").AddComponent<Host>();
+    int lateTicks = 0;
+    late->StartRoutine(Forever(lateTicks));
+    std::vector<int> before = ticks;
+    Frame();
+    for (int i = 0; i < OWNERS; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        EXPECT_EQ(ticks[k] - before[k], i % 3 == 0 ? 0 : 2) << "owner " << i;
+    }
+    EXPECT_EQ(lateTicks, 2);
+    late->StopAllRoutines();
+    Frame();
+    EXPECT_EQ(lateTicks, 2);
+    EXPECT_EQ(runtime.routines().activeCount(), static_cast<std::size_t>(2 * (OWNERS - (OWNERS + 2) / 3)));
+}
 TEST_F(RoutineTest, DisablingTheOwnerDoesNotStopItsRoutines) {
     int ticks = 0;
     host->StartRoutine(Forever(ticks));

@@ -260,6 +260,11 @@ TEST_F(SceneFlowTest, LevelThatCannotStartFallsBackToTheEditor) {
         controller->LoadLevel(c.level, false);
         ASSERT_TRUE(FinishLoading());
         EXPECT_EQ(log.Count(LogLevel::Error, c.error), 1u);
+        // A scene that does not load is explained by its loader alone.
+        EXPECT_EQ(log.Count(LogLevel::Error, "LoadScene: "), c.level == 5 ? 1u : 0u);
+        if (c.level == 5) {
+            EXPECT_EQ(log.Count(LogLevel::Error, "Level5\" cannot be loaded (the error above says why)"), 1u);
+        }
         EXPECT_EQ(Count("scene VehicleEditor"), 1);
         EXPECT_EQ(steps.back(), "close LoadingWindow@99");
         EXPECT_EQ(engine::Time::timeScale(), 1.0f);

@@ -14,7 +14,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
-#include "framework/Advertisement/IAdvertisementProvider.hpp"
+#include "framework/Advertisement/Providers/AdvertisementProviderBase.hpp"
 #include "framework/Audio/IAudioModule.hpp"
 #include "framework/DataStorage/IDataStorageModule.hpp"
 #include "framework/UI/IUIModule.hpp"
@@ -98,30 +98,18 @@ private:
 };
 
 /// An ad network the test drives by hand: Report raises a state.
-class FakeAdProvider final : public virtual Advertisement::IAdvertisementProvider {
+class FakeAdProvider final : public Advertisement::Providers::AdvertisementProviderBase {
 public:
     explicit FakeAdProvider(Steps& steps) : _steps(steps) {}
     int interstitialsShown = 0;
 
-    void Report(Advertisement::InterstitialState state) {
-        _interstitial = state;
-        _interstitialChanged.Raise(state);
-    }
-    void Report(Advertisement::RewardedState state) {
-        _rewarded = state;
-        _rewardedChanged.Raise(state);
-    }
+    void Report(Advertisement::InterstitialState state) { SetInterstitialState(state); }
+    void Report(Advertisement::RewardedState state) { SetRewardedState(state); }
 
     bool isInitialized() const override { return true; }
     void Initialize(std::function<void()> cb) override {
         if (cb) cb();
     }
-    engine::Event<Advertisement::InterstitialState>& interstitialStateChanged() override {
-        return _interstitialChanged;
-    }
-    engine::Event<Advertisement::RewardedState>& rewardedStateChanged() override { return _rewardedChanged; }
-    Advertisement::InterstitialState interstitialState() const override { return _interstitial; }
-    Advertisement::RewardedState rewardedState() const override { return _rewarded; }
     void ShowBanner() override {}
     void HideBanner() override {}
     void ShowInterstitial() override {
@@ -132,10 +120,6 @@ public:
 
 private:
     Steps& _steps;
-    engine::Event<Advertisement::InterstitialState> _interstitialChanged;
-    engine::Event<Advertisement::RewardedState> _rewardedChanged;
-    Advertisement::InterstitialState _interstitial = Advertisement::InterstitialState::Closed;
-    Advertisement::RewardedState _rewarded = Advertisement::RewardedState::Closed;
 };
 
 /// Keeps only the two volumes.

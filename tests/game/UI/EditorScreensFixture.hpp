@@ -17,7 +17,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/ui/events/Button.hpp"
 #include "framework/Advertisement/AdvertisementModule.hpp"
-#include "framework/Advertisement/IAdvertisementProvider.hpp"
+#include "framework/Advertisement/Providers/AdvertisementProviderBase.hpp"
 #include "framework/Common/GameContext.hpp"
 #include "framework/DataStorage/IDataStorageModule.hpp"
 #include "framework/FrameworkComponents.hpp"
@@ -54,7 +54,7 @@ public:
 };
 
 /// An advertisement back end that reports only what the test tells it to.
-class ScriptedAdProvider : public Advertisement::IAdvertisementProvider {
+class ScriptedAdProvider : public Advertisement::Providers::AdvertisementProviderBase {
 public:
     int rewardedRequests = 0;
     int interstitialRequests = 0;
@@ -63,29 +63,13 @@ public:
     void Initialize(std::function<void()> onComplete) override {
         if (onComplete) onComplete();
     }
-    engine::Event<Advertisement::InterstitialState>& interstitialStateChanged() override { return _interstitial; }
-    engine::Event<Advertisement::RewardedState>& rewardedStateChanged() override { return _rewarded; }
-    Advertisement::InterstitialState interstitialState() const override { return _interstitialState; }
-    Advertisement::RewardedState rewardedState() const override { return _rewardedState; }
     void ShowBanner() override {}
     void HideBanner() override {}
     void ShowInterstitial() override { ++interstitialRequests; }
     void ShowRewarded() override { ++rewardedRequests; }
 
-    void Report(Advertisement::RewardedState state) {
-        _rewardedState = state;
-        _rewarded.Raise(state);
-    }
-    void Report(Advertisement::InterstitialState state) {
-        _interstitialState = state;
-        _interstitial.Raise(state);
-    }
-
-private:
-    engine::Event<Advertisement::InterstitialState> _interstitial;
-    engine::Event<Advertisement::RewardedState> _rewarded;
-    Advertisement::InterstitialState _interstitialState = Advertisement::InterstitialState::Closed;
-    Advertisement::RewardedState _rewardedState = Advertisement::RewardedState::Closed;
+    void Report(Advertisement::RewardedState state) { SetRewardedState(state); }
+    void Report(Advertisement::InterstitialState state) { SetInterstitialState(state); }
 };
 
 /// Passes everything to the real store and counts the write requests.
