@@ -113,9 +113,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, std::st
         std::string_view name;
         bool* flag;
     };
-    const FlagOption flagOptions[] = {
-        {"--headless", &o.headless}, {"--stats", &o.stats}, {"--help", &o.help}, {"--version", &o.version},
-        {"--cheats", &o.cheats}};
+    const FlagOption flagOptions[] = {{"--headless", &o.headless},
+                                      {"--stats", &o.stats},
+                                      {"--help", &o.help},
+                                      {"--version", &o.version},
+                                      {"--cheats", &o.cheats}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];

@@ -17,9 +17,7 @@ namespace {
 constexpr std::string_view SCENE_EXTENSION = ".scene.json";
 
 /// A file given by path; otherwise a scene name ("Level3", "Tests/Drive").
-bool LooksLikePath(const std::string& scene) {
-    return scene.ends_with(SCENE_EXTENSION) || engine::File::Exists(scene);
-}
+bool LooksLikePath(const std::string& scene) { return scene.ends_with(SCENE_EXTENSION) || engine::File::Exists(scene); }
 
 /// The scene name of a file inside <assets>/Scenes ("Level3", "Tests/Drive"),
 /// or empty when the file lies elsewhere.

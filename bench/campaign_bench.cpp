@@ -37,6 +37,7 @@ constexpr float STEP = 0.02f;  // the fixed step: one physics step per frame
 constexpr int WARM_UP = 15;    // frames from the start of driving to the first timed one
 constexpr int BATCH = 75;      // timed frames per load of the level
 constexpr int BATCHES = 40;
+constexpr int TIMED_FRAMES = BATCH * BATCHES;
 
 std::string Read(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -229,7 +230,7 @@ void BM_CampaignFrameRatio(benchmark::State& state) {
     state.counters["box2d_us"] = rawUs;
     state.counters["ratio"] = rawUs > 0 ? frameUs / rawUs : 0;
 }
-BENCHMARK(BM_CampaignFrameRatio)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(BATCH * BATCHES);
+BENCHMARK(BM_CampaignFrameRatio)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(TIMED_FRAMES);
 
 }  // namespace
 

@@ -46,8 +46,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -419,7 +419,9 @@ bool Upright(const b2Body* chassis) { return chassis && std::fabs(chassis->GetAn
 class LevelGame {
 public:
     explicit LevelGame(const VehicleCase& vehicle)
-        : _game(bench::HeadlessGameSettings{FRAME, {}}), _vehicle(vehicle), _name("level " + std::to_string(vehicle.level)) {
+        : _game(bench::HeadlessGameSettings{FRAME, {}}),
+          _vehicle(vehicle),
+          _name("level " + std::to_string(vehicle.level)) {
         _level = _game.RunUntilLevelLive(MAX_LOAD_FRAMES);
         if (!_level) throw std::runtime_error("level 1 did not start");
         auto* data = Tavelic::GameContext::Get<Tavelic::Haulstead::GameData::GameDataStorage>();

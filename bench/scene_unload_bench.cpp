@@ -26,9 +26,9 @@ namespace {
 class Idle : public engine::Behaviour {};
 
 void PerObject(benchmark::State& state) {
-    state.counters["per_object"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["per_object"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void FillFlat(engine::Runtime& runtime, int count) {
@@ -80,7 +80,11 @@ void BM_DestroyWideObject(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_UnloadScene<FillFlat>)->Name("BM_UnloadSceneFlat")->Arg(6'000)->Arg(60'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UnloadScene<FillTrees>)->Name("BM_UnloadSceneTrees")->Arg(6'000)->Arg(60'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnloadScene<FillTrees>)
+    ->Name("BM_UnloadSceneTrees")
+    ->Arg(6'000)
+    ->Arg(60'000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DestroyWideObject)->Arg(6'000)->Arg(60'000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

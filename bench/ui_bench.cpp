@@ -91,7 +91,9 @@ struct UIScene {
     int HitTest() {
         int hits = 0;
         for (int i = 0; i < 8; ++i)
-            hits += ui->eventSystem().Raycast({80.0f + 150.0f * static_cast<float>(i), 100.0f + 60.0f * static_cast<float>(i)}).isValid();
+            hits += ui->eventSystem()
+                        .Raycast({80.0f + 150.0f * static_cast<float>(i), 100.0f + 60.0f * static_cast<float>(i)})
+                        .isValid();
         return hits;
     }
     void Draw() {

@@ -42,10 +42,10 @@
 
 namespace {
 
-using Tavelic::Haulstead::Core::VehicleTree::VehicleTreeData;
 using Tavelic::Haulstead::Core::Vehicles::BlockBase;
 using Tavelic::Haulstead::Core::Vehicles::VehicleController;
 using Tavelic::Haulstead::Core::Vehicles::WheelBase;
+using Tavelic::Haulstead::Core::VehicleTree::VehicleTreeData;
 
 constexpr float STEP = 0.02f;
 constexpr int WARM_UP = 50;
@@ -195,9 +195,9 @@ BENCHMARK(BM_VehicleAssemblyFromText)->Arg(30)->Arg(60)->Arg(120)->Arg(240)->Uni
 /// instance of each part template the train uses, as children of the
 /// vehicle, without Initialize (no placing, mounting, linking or centre).
 /// "ratio" in BM_VehicleAssemblyRatio is assembly / this.
-void InstantiateParts(const engine::TemplateRef<VehicleController>& source,
-                      const engine::TemplateRef<BlockBase>& hub, const engine::TemplateRef<BlockBase>& connector,
-                      const engine::TemplateRef<WheelBase>& wheel, int parts, VehicleController*& out) {
+void InstantiateParts(const engine::TemplateRef<VehicleController>& source, const engine::TemplateRef<BlockBase>& hub,
+                      const engine::TemplateRef<BlockBase>& connector, const engine::TemplateRef<WheelBase>& wheel,
+                      int parts, VehicleController*& out) {
     out = engine::Instantiate(source);
     const int blocks = parts * 5 / 6, wheels = parts / 6;
     for (int id = 1; id < blocks; ++id) engine::Instantiate(id % 2 == 0 ? hub : connector, &out->transform());
@@ -323,7 +323,8 @@ public:
         for (const auto& block : model.blocks()) {
             const engine::Bounds bounds = block->collider()->bounds();
             b2PolygonShape box;
-            box.SetAsBox(bounds.extents.x, bounds.extents.y, b2Vec2(bounds.center.x - base.x, bounds.center.y - base.y), 0);
+            box.SetAsBox(bounds.extents.x, bounds.extents.y, b2Vec2(bounds.center.x - base.x, bounds.center.y - base.y),
+                         0);
             b2FixtureDef f;
             f.shape = &box;
             f.density = 1;

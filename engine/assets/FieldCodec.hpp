@@ -101,7 +101,8 @@ inline constexpr bool TRANSFORM_COMPATIBLE = std::is_base_of_v<T, Transform> || 
 
 // Values read from their JSON and the asset caches alone (see Preparable).
 template <typename F>
-requires(std::is_arithmetic_v<F> || std::is_enum_v<F>) struct Preparable<F> : std::true_type {};
+    requires(std::is_arithmetic_v<F> || std::is_enum_v<F>)
+struct Preparable<F> : std::true_type {};
 template <>
 struct Preparable<std::string> : std::true_type {};
 template <>
@@ -143,7 +144,8 @@ struct FieldCodec<bool> {
 };
 
 template <std::integral I>
-requires(!std::same_as<I, bool>) struct FieldCodec<I> {
+    requires(!std::same_as<I, bool>)
+struct FieldCodec<I> {
     static void Read(I& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {
         detail::ReadInteger(out, in, ctx, at);
     }
@@ -173,7 +175,7 @@ struct FieldCodec<R> {
 };
 
 template <typename E>
-requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
 struct FieldCodec<E> {
     using U = std::underlying_type_t<E>;
     static void Read(E& out, const JSON& in, ReadContext& ctx, const JSONPath& at) {

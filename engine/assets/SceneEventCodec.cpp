@@ -56,7 +56,8 @@ void ReadSceneEvent(SceneEvent& out, const JSON& in, ReadContext& ctx, const JSO
             const JSON& entry = (*list)[i];
             JSONPath entryAt = listAt.Index(i);
             if (!entry.is_object())
-                ctx.Fail(entryAt, "expected a listener {\"component\": id, \"method\": name}, found " + Describe(entry));
+                ctx.Fail(entryAt,
+                         "expected a listener {\"component\": id, \"method\": name}, found " + Describe(entry));
             RejectUnknown(entry, {"component", "method"}, ctx, entryAt, "a listener");
             const JSON* component = Member(entry, "component");
             if (!component) ctx.Fail(entryAt, "a listener needs a \"component\"");

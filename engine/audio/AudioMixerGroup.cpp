@@ -55,7 +55,9 @@ std::shared_ptr<AudioMixerGroup> AudioMixerGroup::FindNamed(std::string_view pat
     return it == Registry().end() ? nullptr : it->second;
 }
 
-void AudioMixerGroup::SetVolume(float volume) { _volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f; }
+void AudioMixerGroup::SetVolume(float volume) {
+    _volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+}
 
 float AudioMixerGroup::effectiveVolume() const {
     float v = _volume;

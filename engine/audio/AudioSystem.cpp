@@ -135,7 +135,8 @@ void AudioSystem::Unregister(AudioSource& source) {
 }
 
 std::size_t AudioSystem::sourceCount() const {
-    return static_cast<std::size_t>(std::count_if(_sources.begin(), _sources.end(), [](auto& h) { return static_cast<bool>(h); }));
+    return static_cast<std::size_t>(
+        std::count_if(_sources.begin(), _sources.end(), [](auto& h) { return static_cast<bool>(h); }));
 }
 
 void AudioSystem::ListenerEnabled() {

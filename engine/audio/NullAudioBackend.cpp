@@ -61,11 +61,16 @@ double OggVorbisLength(std::string_view b) {
 
 std::string_view ToString(AudioEvent::Kind kind) {
     switch (kind) {
-        case AudioEvent::Kind::Play: return "Play";
-        case AudioEvent::Kind::Pause: return "Pause";
-        case AudioEvent::Kind::UnPause: return "UnPause";
-        case AudioEvent::Kind::Stop: return "Stop";
-        case AudioEvent::Kind::End: return "End";
+        case AudioEvent::Kind::Play:
+            return "Play";
+        case AudioEvent::Kind::Pause:
+            return "Pause";
+        case AudioEvent::Kind::UnPause:
+            return "UnPause";
+        case AudioEvent::Kind::Stop:
+            return "Stop";
+        case AudioEvent::Kind::End:
+            return "End";
     }
     return "?";
 }

@@ -27,7 +27,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const AudioDeviceSettings
         return nullptr;
     }
     // Without the OGG decoder WAV still works, so this is not fatal.
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) Log::Debug(std::string("SDL_mixer: no OGG support: ") + Mix_GetError());
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        Log::Debug(std::string("SDL_mixer: no OGG support: ") + Mix_GetError());
     if (Mix_OpenAudio(settings.frequency, MIX_DEFAULT_FORMAT, settings.channels, settings.bufferFrames) != 0) {
         error = std::string("SDL_mixer: ") + Mix_GetError();
         Mix_Quit();
@@ -83,7 +84,8 @@ int SdlAudioBackend::AcquireChannel() {
 }
 
 void SdlAudioBackend::FreeChannel(int channel) {
-    if (channel >= 0 && static_cast<std::size_t>(channel) < _channelVoices.size()) _channelVoices[static_cast<std::size_t>(channel)] = {};
+    if (channel >= 0 && static_cast<std::size_t>(channel) < _channelVoices.size())
+        _channelVoices[static_cast<std::size_t>(channel)] = {};
 }
 
 int SdlAudioBackend::ChannelOf(VoiceId voice) const {

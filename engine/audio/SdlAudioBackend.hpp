@@ -72,7 +72,7 @@ private:
     int AcquireChannel();
     void FreeChannel(int channel);
 
-    std::vector<Clip> _clips{Clip{}};  // [0] is "no clip"
+    std::vector<Clip> _clips{Clip{}};   // [0] is "no clip"
     std::vector<Voice> _channelVoices;  // indexed by mixer channel
     VoiceId _nextVoice = 1;
     int _frequency = 0;

@@ -94,8 +94,12 @@ std::vector<float> Wav::Decode(std::string_view b, WavInfo* infoOut, std::string
         std::size_t at = info->dataOffset + i * width;
         float v = 0;
         switch (info->bitsPerSample) {
-            case 8: v = (static_cast<float>(static_cast<unsigned char>(b[at])) - 128.0f) / 128.0f; break;
-            case 16: v = static_cast<float>(static_cast<std::int16_t>(U16(b, at))) / 32768.0f; break;
+            case 8:
+                v = (static_cast<float>(static_cast<unsigned char>(b[at])) - 128.0f) / 128.0f;
+                break;
+            case 16:
+                v = static_cast<float>(static_cast<std::int16_t>(U16(b, at))) / 32768.0f;
+                break;
             case 24: {
                 auto u = static_cast<std::uint32_t>(U16(b, at)) |
                          (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16);
@@ -111,7 +115,8 @@ std::vector<float> Wav::Decode(std::string_view b, WavInfo* infoOut, std::string
                     v = static_cast<float>(static_cast<double>(static_cast<std::int32_t>(U32(b, at))) / 2147483648.0);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         out[i] = v;
     }

@@ -53,7 +53,7 @@ private:
     bool _started = false;
     bool _startQueued = false;
     std::uint8_t _hooks = HOOK_UPDATE | HOOK_FIXED_UPDATE | HOOK_LATE_UPDATE;
-    std::size_t _runtimeIndex = 0;  // position in the runtime's behaviour list
+    std::size_t _runtimeIndex = 0;          // position in the runtime's behaviour list
     std::size_t _hookIndex[3] = {0, 0, 0};  // positions in its update, fixed and late lists
 };
 

@@ -24,9 +24,12 @@ LogState& State() {
 }
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "";
-        case LogLevel::Warning: return "Warning: ";
-        case LogLevel::Error: return "Error: ";
+        case LogLevel::Debug:
+            return "";
+        case LogLevel::Warning:
+            return "Warning: ";
+        case LogLevel::Error:
+            return "Error: ";
     }
     return "";
 }

@@ -18,6 +18,9 @@ namespace engine {
 class Object;
 
 namespace detail {
+/// A handle to U may stand for a handle to To.
+template <typename U, typename To>
+concept PointerConvertibleTo = std::is_convertible_v<U*, To*>;
 struct ObjectSlot {
     Object* object = nullptr;
     std::uint32_t generation = 1;
@@ -99,8 +102,7 @@ public:
         }
     }
     Handle(T& object) : Handle(&object) {}  // NOLINT
-    template <typename U>
-        requires std::is_convertible_v<U*, T*>
+    template <detail::PointerConvertibleTo<T> U>
     Handle(const Handle<U>& other) : Handle(other.Get()) {}  // NOLINT
 
     /// The object, or nullptr once it has been destroyed.

@@ -164,13 +164,24 @@ void RoutineScheduler::ResumeFrameWaits(std::uint64_t frame, double scaledTime, 
         bool go = false;
         try {
             switch (w.kind) {
-                case RoutineWait::Kind::NextFrame: go = true; break;
-                case RoutineWait::Kind::Predicate: go = !w.ready || w.ready(); break;
-                case RoutineWait::Kind::ScaledTime: go = scaledTime >= w.until; break;
-                case RoutineWait::Kind::UnscaledTime: go = unscaledTime >= w.until; break;
-                case RoutineWait::Kind::Async: go = !w.operation || w.operation->isDone(); break;
+                case RoutineWait::Kind::NextFrame:
+                    go = true;
+                    break;
+                case RoutineWait::Kind::Predicate:
+                    go = !w.ready || w.ready();
+                    break;
+                case RoutineWait::Kind::ScaledTime:
+                    go = scaledTime >= w.until;
+                    break;
+                case RoutineWait::Kind::UnscaledTime:
+                    go = unscaledTime >= w.until;
+                    break;
+                case RoutineWait::Kind::Async:
+                    go = !w.operation || w.operation->isDone();
+                    break;
                 case RoutineWait::Kind::EndOfFrame:
-                case RoutineWait::Kind::None: break;
+                case RoutineWait::Kind::None:
+                    break;
             }
         } catch (...) {
             // A throwing condition ends its routine.

@@ -166,6 +166,8 @@ struct WaitForOperation : WaitAwaiterBase {
     }
     bool await_ready() const { return !wait.operation || detail::IsOperationDone(*wait.operation); }
 };
-inline WaitForOperation operator co_await(std::shared_ptr<AsyncOperation> op) { return WaitForOperation(std::move(op)); }
+inline WaitForOperation operator co_await(std::shared_ptr<AsyncOperation> op) {
+    return WaitForOperation(std::move(op));
+}
 
 }  // namespace engine

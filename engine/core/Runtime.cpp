@@ -48,8 +48,9 @@ Runtime::~Runtime() {
     _routines->Clear();
     // Systems go the last added first, whatever their frame order.
     while (!_systems.empty()) {
-        auto last = std::max_element(_systemOrder.begin(), _systemOrder.end(),
-                                     [](const InstalledSystem& a, const InstalledSystem& b) { return a.added < b.added; });
+        auto last =
+            std::max_element(_systemOrder.begin(), _systemOrder.end(),
+                             [](const InstalledSystem& a, const InstalledSystem& b) { return a.added < b.added; });
         auto at = last - _systemOrder.begin();
         _systems[static_cast<std::size_t>(at)].reset();
         _systems.erase(_systems.begin() + at);
@@ -129,7 +130,8 @@ void Runtime::Frame(float unscaledDelta) {
         ++steps;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        RunHook(FIXED_UPDATE_LIST, Behaviour::HOOK_FIXED_UPDATE, "OnFixedUpdate", [](Behaviour& b) { b.OnFixedUpdate(); });
+        RunHook(FIXED_UPDATE_LIST, Behaviour::HOOK_FIXED_UPDATE, "OnFixedUpdate",
+                [](Behaviour& b) { b.OnFixedUpdate(); });
         WalkSystems([&](RuntimeSystem& s) { s.FixedStep(t.fixedDeltaTime); });
         t.inFixedStep = false;
     }
@@ -453,7 +455,9 @@ std::shared_ptr<AsyncOperation> Runtime::LoadScene(std::string name, LoadSceneMo
     return op;
 }
 
-void Runtime::RegisterScene(std::string name, SceneBuilder builder) { _sceneBuilders[std::move(name)] = std::move(builder); }
+void Runtime::RegisterScene(std::string name, SceneBuilder builder) {
+    _sceneBuilders[std::move(name)] = std::move(builder);
+}
 
 void Runtime::FlushSceneLoads() { ApplySceneLoads(); }
 

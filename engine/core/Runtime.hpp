@@ -245,7 +245,7 @@ private:
         std::uint64_t added;
     };
     std::vector<std::unique_ptr<RuntimeSystem>> _systems;  // frame order
-    std::vector<InstalledSystem> _systemOrder;              // parallel to _systems
+    std::vector<InstalledSystem> _systemOrder;             // parallel to _systems
     std::uint64_t _systemsAdded = 0;
     std::vector<RuntimeSystem*> _systemWalk;
     std::unordered_map<std::type_index, RuntimeSystem*> _systemIndex;

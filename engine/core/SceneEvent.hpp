@@ -116,7 +116,9 @@ std::type_identity<B> MethodClass(void (*)(MethodTable<B>&));
 
 /// Types with a method table (their own or a base's).
 template <typename T>
-concept HasMethods = requires { detail::MethodClass(&T::DescribeMethods); };
+concept HasMethods = requires {
+    detail::MethodClass(&T::DescribeMethods);
+};
 
 /// The method tables of the registered component classes, by exact class.
 class MethodRegistry {

@@ -3,6 +3,7 @@
 // any number of components. Objects are owned by their scene; everything
 // else holds a Handle.
 
+#include <concepts>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -40,8 +41,7 @@ public:
 
     /// Adds a component and runs its creation hook before returning (when
     /// the object is active).
-    template <typename T, typename... A>
-        requires std::is_base_of_v<Component, T>
+    template <std::derived_from<Component> T, typename... A>
     T* AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
@@ -52,8 +52,7 @@ public:
 
     /// Replaces the plain transform with a derived one (e.g. a rect
     /// transform), keeping pose, hierarchy and handles to the object.
-    template <typename T>
-        requires std::is_base_of_v<Transform, T>
+    template <std::derived_from<Transform> T>
     T* ReplaceTransform() {
         auto t = std::make_unique<T>();
         T* raw = t.get();
@@ -114,8 +113,7 @@ private:
         if (!includeInactive && !_activeInHierarchy) return;
         for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Transform* child : _transform->children())
-            child->sceneObject().CollectInChildren(out, includeInactive);
+        for (Transform* child : _transform->children()) child->sceneObject().CollectInChildren(out, includeInactive);
     }
     /// Recomputes activeInHierarchy here and below, running hooks.
     void RefreshActive();

@@ -82,9 +82,7 @@ Vector3 Transform::position() const {
     return {m.m[12], m.m[13], m.m[14]};
 }
 
-void Transform::SetPosition(Vector3 p) {
-    SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::rotation() const {
     Quaternion q = _localRotation;
@@ -92,9 +90,7 @@ Quaternion Transform::rotation() const {
     return q;
 }
 
-void Transform::SetRotation(const Quaternion& q) {
-    SetLocalRotation(_parent ? _parent->rotation().Inverse() * q : q);
-}
+void Transform::SetRotation(const Quaternion& q) { SetLocalRotation(_parent ? _parent->rotation().Inverse() * q : q); }
 
 void Transform::SetPositionAndRotation(Vector3 p, const Quaternion& q) {
     if (_parent) {

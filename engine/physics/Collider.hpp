@@ -98,12 +98,12 @@ private:
     ConfigRef<PhysicsMaterial> _material;
 
     PhysicsWorld* _world = nullptr;
-    Rigidbody* _body = nullptr;   // nullptr: on the ground body
+    Rigidbody* _body = nullptr;  // nullptr: on the ground body
     b2Body* _nativeBody = nullptr;
     std::vector<b2Fixture*> _fixtures;
     detail::Affine2 _toBody;
     unsigned long long _checkedStamp = ~0ull;  // PhysicsWorld::PoseStampOf when last checked
-    unsigned _checkedResidual = 0;            // the body's scale changes then
+    unsigned _checkedResidual = 0;             // the body's scale changes then
     bool _needsRebuild = false;
     bool _needsCheck = false;
     int _layer = 0;

@@ -22,8 +22,7 @@ void FixedJoint::SetFrequency(float value) {
 b2Joint* FixedJoint::Create(b2World& world, const Bodies& bodies) {
     b2WeldJointDef def;
     FillDefinition(def, bodies);
-    if (_frequency > 0)
-        b2AngularStiffness(def.stiffness, def.damping, _frequency, _dampingRatio, def.bodyA, def.bodyB);
+    if (_frequency > 0) b2AngularStiffness(def.stiffness, def.damping, _frequency, _dampingRatio, def.bodyA, def.bodyB);
     return world.CreateJoint(&def);
 }
 

@@ -141,8 +141,7 @@ Collider* Physics::OverlapPoint(Vector2 point, std::int32_t layerMask) {
     return all.empty() ? nullptr : all.front();
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vector2 origin, Vector2 direction, float distance,
-                                            std::int32_t layerMask) {
+std::vector<RaycastHit> Physics::RaycastAll(Vector2 origin, Vector2 direction, float distance, std::int32_t layerMask) {
     std::vector<RaycastHit> hits;
     if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) return hits;
 

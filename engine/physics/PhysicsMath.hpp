@@ -16,9 +16,12 @@ namespace engine::detail {
 inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 inline b2BodyType ToB2(RigidbodyType type) {
     switch (type) {
-        case RigidbodyType::Kinematic: return b2_kinematicBody;
-        case RigidbodyType::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 inline Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
@@ -30,8 +33,8 @@ struct Affine2 {
     Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Vector2 ApplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     Affine2 operator*(const Affine2& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     float Determinant() const { return a * d - b * c; }
     /// The inverse map; a singular map gives identity.

@@ -28,7 +28,6 @@ Collider* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
-
 /// Angle difference wrapped into (-pi, pi].
 float WrapAngle(float a) {
     a = std::remainder(a, 2.0f * PI);
@@ -612,8 +611,7 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
     c._fixtures = std::move(sink.fixtures);
     if (!sink.error.empty()) {
         // A collider dragged about rebuilds every frame: say it once.
-        if (sink.error != c._lastError)
-            Log::Error(c.className() + " on " + c.name() + ": " + sink.error);
+        if (sink.error != c._lastError) Log::Error(c.className() + " on " + c.name() + ": " + sink.error);
         c._lastError = sink.error;
     } else {
         c._lastError.clear();
@@ -731,8 +729,8 @@ void PhysicsWorld::BuildJoint(Joint& j) {
     if (j._autoConfigureConnectedAnchor) {
         b2Vec2 world = own->_body->GetWorldPoint(bodies.ownAnchor);
         bodies.connectedAnchor = otherBody->GetLocalPoint(world);
-        j._connectedAnchor = other ? other->_residual.Inverse().Apply(detail::FromB2(bodies.connectedAnchor))
-                                   : detail::FromB2(world);
+        j._connectedAnchor =
+            other ? other->_residual.Inverse().Apply(detail::FromB2(bodies.connectedAnchor)) : detail::FromB2(world);
     } else {
         bodies.connectedAnchor = detail::ToB2(bodies.connectedToBody.Apply(j._connectedAnchor));
     }

@@ -177,7 +177,7 @@ private:
     std::vector<Rigidbody*> _bodies;      // creation order
     std::vector<Rigidbody*> _writeOrder;  // parents before children
     bool _writeOrderDirty = false;
-    std::vector<Collider*> _colliders;    // creation order
+    std::vector<Collider*> _colliders;  // creation order
     std::vector<Joint*> _joints;
     std::vector<ConstantForce*> _forces;
     bool _pending = false;  // a collider, body or joint waits for Flush

@@ -17,7 +17,6 @@ namespace {
 /// Inertia per kilogram of a body without shapes (a 1 m square).
 constexpr float BARE_INERTIA_PER_KG = 1.0f / 6.0f;
 
-
 bool Finite(float v) { return std::isfinite(v); }
 
 }  // namespace
@@ -197,9 +196,7 @@ void Rigidbody::SetVelocity(Vector2 value) {
     if (_body) _body->SetLinearVelocity(detail::ToB2(value));
 }
 
-float Rigidbody::angularVelocity() const {
-    return _body ? _body->GetAngularVelocity() * RAD2DEG : _angularVelocity;
-}
+float Rigidbody::angularVelocity() const { return _body ? _body->GetAngularVelocity() * RAD2DEG : _angularVelocity; }
 
 void Rigidbody::SetAngularVelocity(float degreesPerSecond) {
     if (!Finite(degreesPerSecond)) return;

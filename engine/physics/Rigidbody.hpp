@@ -158,9 +158,9 @@ private:
     PhysicsWorld* _world = nullptr;
     b2Body* _body = nullptr;
     std::optional<Vector2> _centerOfMass;
-    Vector2 _velocity{};           // kept while there is no body
-    float _angularVelocity = 0;    // degrees per second, likewise
-    detail::Affine2 _residual;     // scale and mirroring of the transform, in body space
+    Vector2 _velocity{};         // kept while there is no body
+    float _angularVelocity = 0;  // degrees per second, likewise
+    detail::Affine2 _residual;   // scale and mirroring of the transform, in body space
     unsigned _residualChanges = 0;
     unsigned long long _syncedStamp = ~0ull;
     std::optional<Vector2> _moveTarget;

@@ -235,14 +235,16 @@ bool MakePolygonShape(const std::vector<b2Vec2>& points, float radius, b2Polygon
     std::vector<b2Vec2> kept;
     for (const b2Vec2& p : points) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-        bool apart = std::all_of(kept.begin(), kept.end(),
-                                 [&](const b2Vec2& k) { return b2DistanceSquared(k, p) > WELD_DISTANCE * WELD_DISTANCE; });
+        bool apart = std::all_of(kept.begin(), kept.end(), [&](const b2Vec2& k) {
+            return b2DistanceSquared(k, p) > WELD_DISTANCE * WELD_DISTANCE;
+        });
         if (apart) kept.push_back(p);
     }
     if (kept.size() < 3) return false;
 
     // Monotone chain hull, collinear points dropped.
-    std::sort(kept.begin(), kept.end(), [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(kept.begin(), kept.end(),
+              [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     auto cross = [](const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
         return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
                (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);

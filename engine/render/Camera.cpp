@@ -38,8 +38,7 @@ Camera* Camera::main() {
     Camera* best = nullptr;
     for (Camera* c : EnabledCameras().items())
         if (c->_isMain && c->isActiveAndEnabled() && !c->isDestroyRequested() &&
-            !c->sceneObject().isDestroyRequested() &&
-            (!best || c->instanceId() < best->instanceId()))
+            !c->sceneObject().isDestroyRequested() && (!best || c->instanceId() < best->instanceId()))
             best = c;
     return best;
 }

@@ -16,8 +16,14 @@ struct ClipVertex {
 };
 
 ClipVertex ToClip(const SDL_Vertex& s) {
-    return {s.position.x, s.position.y, static_cast<float>(s.color.r), static_cast<float>(s.color.g),
-            static_cast<float>(s.color.b), static_cast<float>(s.color.a), s.tex_coord.x, s.tex_coord.y};
+    return {s.position.x,
+            s.position.y,
+            static_cast<float>(s.color.r),
+            static_cast<float>(s.color.g),
+            static_cast<float>(s.color.b),
+            static_cast<float>(s.color.a),
+            s.tex_coord.x,
+            s.tex_coord.y};
 }
 
 Uint8 ToByte(float c) { return static_cast<Uint8>(std::clamp(std::lround(c), 0L, 255L)); }
@@ -154,7 +160,8 @@ int SubmitGeometry(SDL_Renderer* renderer, SDL_Texture* texture, std::span<const
     const double outputArea = std::abs(static_cast<double>(scaleX) * scaleY);
     auto tooBig = [&](const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
         if (!texture) return false;
-        double area = std::abs((double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x)) / 2;
+        double area =
+            std::abs((double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x)) / 2;
         double texel = 1;
         for (const ClipVertex* p : {&a, &b, &c})
             texel = std::max({texel, std::abs(double(p->u)) * textureW + 1, std::abs(double(p->v)) * textureH + 1});
@@ -196,8 +203,10 @@ int SubmitGeometry(SDL_Renderer* renderer, SDL_Texture* texture, std::span<const
             auto length = [](const ClipVertex& u, const ClipVertex& w) { return std::hypot(w.x - u.x, w.y - u.y); };
             float ab = length(p.a, p.b), bc = length(p.b, p.c), ca = length(p.c, p.a);
             // Rotate so that a-b is the longest side, keeping the winding.
-            if (bc >= ab && bc >= ca) p = {p.b, p.c, p.a};
-            else if (ca >= ab && ca >= bc) p = {p.c, p.a, p.b};
+            if (bc >= ab && bc >= ca)
+                p = {p.b, p.c, p.a};
+            else if (ca >= ab && ca >= bc)
+                p = {p.c, p.a, p.b};
             ClipVertex m = Lerp(p.a, p.b, 0.5f);
             stack.push_back({p.a, m, p.c});
             stack.push_back({m, p.b, p.c});
@@ -212,7 +221,8 @@ int RenderGeometryClipped(SDL_Renderer* renderer, SDL_Texture* texture, std::spa
                           std::span<const int> indices) {
     GeometryClipRect clip = RenderTargetRect(renderer);
     if (clip.right <= clip.left || clip.bottom <= clip.top) return 1;
-    bool allInside = std::all_of(vertices.begin(), vertices.end(), [&](const SDL_Vertex& v) { return Inside(v, clip); });
+    bool allInside =
+        std::all_of(vertices.begin(), vertices.end(), [&](const SDL_Vertex& v) { return Inside(v, clip); });
     if (allInside) return SubmitGeometry(renderer, texture, vertices, indices);
     // Drawing happens on the main thread only; the buffers are reused.
     static std::vector<SDL_Vertex> clippedVertices;
@@ -277,7 +287,8 @@ std::optional<TexelRuns> PlanRuns(SDL_Renderer* renderer, int rasterW, int raste
     const SDL_FPoint across = runs.across, down = runs.down;
     const float texel = std::max(std::hypot(across.x, across.y), std::hypot(down.x, down.y));
     const float det = across.x * down.y - across.y * down.x;
-    if (!std::isfinite(texel) || !std::isfinite(det) || texel < MAGNIFIED || std::abs(det) < 1e-12f) return std::nullopt;
+    if (!std::isfinite(texel) || !std::isfinite(det) || texel < MAGNIFIED || std::abs(det) < 1e-12f)
+        return std::nullopt;
 
     // The whole texels that reach into the target.
     float minX = w, maxX = 0, minY = h, maxY = 0;
@@ -292,7 +303,8 @@ std::optional<TexelRuns> PlanRuns(SDL_Renderer* renderer, int rasterW, int raste
     runs.x1 = static_cast<int>(std::clamp(std::ceil(maxX), 0.0f, w));
     runs.y0 = static_cast<int>(std::clamp(std::floor(minY), 0.0f, h));
     runs.y1 = static_cast<int>(std::clamp(std::ceil(maxY), 0.0f, h));
-    if (!runs.empty() && static_cast<long>(runs.x1 - runs.x0) * (runs.y1 - runs.y0) > MOST_TEXEL_RUNS) return std::nullopt;
+    if (!runs.empty() && static_cast<long>(runs.x1 - runs.x0) * (runs.y1 - runs.y0) > MOST_TEXEL_RUNS)
+        return std::nullopt;
     return runs;
 }
 
@@ -335,9 +347,8 @@ int RenderSpriteClipped(SDL_Renderer* renderer, SDL_Texture* texture, SDL_Surfac
     const SDL_Color tint = vertices[0].color;
 
     // Flat-coloured runs of equal texels, row by row.
-    SDL_Surface* rgba = pixels->format->BytesPerPixel == 4
-                            ? pixels
-                            : SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* rgba =
+        pixels->format->BytesPerPixel == 4 ? pixels : SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return -1;
     static std::vector<SDL_Vertex> runs;
     static std::vector<int> runIndices;

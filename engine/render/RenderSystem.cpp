@@ -45,8 +45,9 @@ Sint64 MemorySize(SDL_RWops* rw) {
 }
 Sint64 MemorySeek(SDL_RWops* rw, Sint64 offset, int whence) {
     auto* m = static_cast<MemoryStream*>(rw->hidden.unknown.data1);
-    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(m->at)
-                                                                    : static_cast<Sint64>(m->bytes->size());
+    Sint64 base = whence == RW_SEEK_SET   ? 0
+                  : whence == RW_SEEK_CUR ? static_cast<Sint64>(m->at)
+                                          : static_cast<Sint64>(m->bytes->size());
     if (base + offset < 0) return SDL_SetError("seek before the start");
     m->at = static_cast<std::size_t>(base + offset);
     return static_cast<Sint64>(m->at);
@@ -131,7 +132,9 @@ std::unique_ptr<RenderSystem> RenderSystem::ForWindow(SDL_Renderer* renderer) {
     return std::unique_ptr<RenderSystem>(new RenderSystem(renderer));
 }
 
-std::unique_ptr<RenderSystem> RenderSystem::Headless() { return std::unique_ptr<RenderSystem>(new RenderSystem(nullptr)); }
+std::unique_ptr<RenderSystem> RenderSystem::Headless() {
+    return std::unique_ptr<RenderSystem>(new RenderSystem(nullptr));
+}
 
 RenderSystem::~RenderSystem() {
     for (const Screenshot& s : _screenshots)
@@ -213,10 +216,11 @@ void RenderSystem::Render() {
         if (!picture) {
             for (const std::string& path : due)
                 ScreenshotFailed("cannot take the screenshot \"" + path + "\": no surface: " + SDL_GetError());
-        } else if (SDL_RenderReadPixels(_window, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels, picture->pitch) != 0) {
+        } else if (SDL_RenderReadPixels(_window, nullptr, SDL_PIXELFORMAT_ARGB8888, picture->pixels, picture->pitch) !=
+                   0) {
             for (const std::string& path : due)
-                ScreenshotFailed("cannot take the screenshot \"" + path + "\": cannot read the window's pixels: " +
-                                 SDL_GetError());
+                ScreenshotFailed("cannot take the screenshot \"" + path +
+                                 "\": cannot read the window's pixels: " + SDL_GetError());
         } else {
             SaveScreenshots(due, picture);
         }
@@ -341,7 +345,8 @@ void RenderSystem::DrawSprites(const Camera& camera, SDL_Renderer* renderer, Tex
     ScreenRect view = camera.pixelRect();
     bool fullView = view.x <= 0 && view.y <= 0 && view.x + view.width >= screenW && view.y + view.height >= screenH;
     if (!fullView) {
-        SDL_Rect clip{static_cast<int>(std::floor(view.x)), static_cast<int>(std::floor(screenH - view.y - view.height)),
+        SDL_Rect clip{static_cast<int>(std::floor(view.x)),
+                      static_cast<int>(std::floor(screenH - view.y - view.height)),
                       static_cast<int>(std::ceil(view.width)), static_cast<int>(std::ceil(view.height))};
         SDL_RenderSetClipRect(renderer, &clip);
     }

@@ -172,7 +172,8 @@ std::shared_ptr<Sprite> Sprite::FromSurface(SDL_Surface* surface, float pixelsPe
     sprite->_id = g_nextSpriteId++;
     sprite->_width = static_cast<float>(surface->w);
     sprite->_height = static_cast<float>(surface->h);
-    sprite->_pixelsPerUnit = pixelsPerUnit > 0 && std::isfinite(pixelsPerUnit) ? pixelsPerUnit : DEFAULT_PIXELS_PER_UNIT;
+    sprite->_pixelsPerUnit =
+        pixelsPerUnit > 0 && std::isfinite(pixelsPerUnit) ? pixelsPerUnit : DEFAULT_PIXELS_PER_UNIT;
     sprite->_pivot = ValidPivot(pivot) ? pivot : Vector2{0.5f, 0.5f};
     sprite->_pixels[0] = {surface, g_frame};
     WithPixels().insert(sprite.get());
@@ -192,7 +193,9 @@ int Sprite::LevelFor(float scale) const {
 }
 
 std::pair<int, int> Sprite::RasterSize(int level, int maxSide) const {
-    if (!_vector) return {std::max(1, static_cast<int>(std::lround(_width))), std::max(1, static_cast<int>(std::lround(_height)))};
+    if (!_vector)
+        return {std::max(1, static_cast<int>(std::lround(_width))),
+                std::max(1, static_cast<int>(std::lround(_height)))};
     maxSide = std::clamp(maxSide, 1, MAX_TEXTURE_SIZE);
     float scale = std::ldexp(1.0f, std::clamp(level, MIN_LEVEL, MAX_LEVEL));
     float longest = std::max(_width, _height) * scale;

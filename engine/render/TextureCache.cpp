@@ -14,7 +14,9 @@
 namespace engine {
 
 TextureCache::TextureCache(SDL_Renderer* renderer)
-    : _renderer(renderer), _software(renderer && IsSoftwareRenderer(renderer)), _rasterLimit(Sprite::MAX_TEXTURE_SIZE) {}
+    : _renderer(renderer),
+      _software(renderer && IsSoftwareRenderer(renderer)),
+      _rasterLimit(Sprite::MAX_TEXTURE_SIZE) {}
 
 int TextureCache::RasterLimitFor(int outputWidth, int outputHeight) {
     // Twice the target keeps a sprite a little larger than the screen as

@@ -11,9 +11,7 @@
 
 namespace engine {
 
-std::string AnalyticsService::filePath() {
-    return Path::Combine(Application::persistentDataPath(), FILE_NAME);
-}
+std::string AnalyticsService::filePath() { return Path::Combine(Application::persistentDataPath(), FILE_NAME); }
 
 void AnalyticsService::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
     nlohmann::json params = nlohmann::json::object();

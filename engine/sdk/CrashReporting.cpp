@@ -10,14 +10,22 @@ namespace engine {
 
 std::string_view ToString(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdateRequired:
+            return "UnavailableUpdateRequired";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -51,10 +59,9 @@ std::shared_ptr<DependencyCheck> CrashReporting::CheckAndFixDependenciesAsync() 
     auto check = std::make_shared<DependencyCheck>();
     const CrashReportSettings& settings = _settings;
     const int frames = settings.frames > 1 ? settings.frames : 1;
-    SdkSystem::Get().PostAfterFrames(static_cast<std::uint64_t>(frames),
-                                     [check, status = settings.status, error = settings.error] {
-                                         check->Complete(status, error);
-                                     });
+    SdkSystem::Get().PostAfterFrames(
+        static_cast<std::uint64_t>(frames),
+        [check, status = settings.status, error = settings.error] { check->Complete(status, error); });
     return check;
 }
 

@@ -128,7 +128,8 @@ void UIAdPresenter::Present(const AdPresentation& presentation, std::function<vo
     dimObject.AddComponent<Image>()->SetColor(DIM);
 
     Transform& top = root.transform();
-    Image& card = MakePanel(runtime, "Card", top, {0, 0}, {1100, 600}, UISprite("Sprites/UI/Panel"), 28, Color::white());
+    Image& card =
+        MakePanel(runtime, "Card", top, {0, 0}, {1100, 600}, UISprite("Sprites/UI/Panel"), 28, Color::white());
     Transform& inner = card.rectTransform();
     MakeLabel(runtime, "Kind", inner, {0, 190}, {1040, 100}, rewarded ? "Rewarded advertisement" : "Advertisement", 60,
               INK, FontStyle::Bold);

@@ -41,8 +41,7 @@ void Sequence::Place(float start, std::shared_ptr<Tween> tween, std::function<vo
         end = start + static_cast<float>(tween->fullDuration());
     }
     Item item{start, std::move(tween), std::move(callback), false};
-    auto at = std::upper_bound(_items.begin(), _items.end(), start,
-                               [](float s, const Item& i) { return s < i.start; });
+    auto at = std::upper_bound(_items.begin(), _items.end(), start, [](float s, const Item& i) { return s < i.start; });
     _items.insert(at, std::move(item));
     if (end > duration()) SetDuration(end);
 }

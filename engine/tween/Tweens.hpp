@@ -36,7 +36,8 @@ public:
     static std::shared_ptr<ValueTween<T>> To(typename ValueTween<T>::Getter getter,
                                              typename ValueTween<T>::Setter setter, T endValue, float duration,
                                              const Object* target = nullptr) {
-        auto t = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), endValue, duration, DEFAULT_EASE);
+        auto t =
+            std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), endValue, duration, DEFAULT_EASE);
         if (target) t->SetTarget(target);
         Register(t);
         return t;
@@ -50,7 +51,8 @@ public:
 
     // Transforms (the tween is tied to the transform).
     static std::shared_ptr<ValueTween<Vector3>> MoveTo(Transform& transform, Vector3 position, float duration);
-    static std::shared_ptr<ValueTween<Vector3>> LocalMoveTo(Transform& transform, Vector3 localPosition, float duration);
+    static std::shared_ptr<ValueTween<Vector3>> LocalMoveTo(Transform& transform, Vector3 localPosition,
+                                                            float duration);
     static std::shared_ptr<ValueTween<Vector3>> ScaleTo(Transform& transform, Vector3 localScale, float duration);
     static std::shared_ptr<ValueTween<float>> ScaleXTo(Transform& transform, float x, float duration);
     static std::shared_ptr<ValueTween<float>> ScaleYTo(Transform& transform, float y, float duration);

@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <functional>
-#include <typeinfo>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "engine/core/Application.hpp"
@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/ui/ComponentLookup.hpp"
 #include "engine/ui/graphics/Canvas.hpp"
 #include "engine/ui/graphics/CanvasGroup.hpp"
 #include "engine/ui/graphics/Graphic.hpp"
@@ -24,7 +25,6 @@
 #include "engine/ui/layout/LayoutGroup.hpp"
 #include "engine/ui/layout/RectTransform.hpp"
 #include "engine/ui/layout/RectTransformUtility.hpp"
-#include "engine/ui/ComponentLookup.hpp"
 
 namespace engine {
 
@@ -313,7 +313,8 @@ bool Enter(Transform& t, bool isRoot, Walk& w, Node& node) {
             node.clips = true;
         }
         if (roles & ROLE_RECT_MASK) node.clips = true;
-        if ((roles & ROLE_GRAPHIC) && node.graphicCount < 4) node.graphics[node.graphicCount++] = static_cast<Graphic*>(c);
+        if ((roles & ROLE_GRAPHIC) && node.graphicCount < 4)
+            node.graphics[node.graphicCount++] = static_cast<Graphic*>(c);
     }
     return true;
 }

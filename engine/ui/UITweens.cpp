@@ -120,7 +120,8 @@ std::shared_ptr<ValueTween<float>> UITweens::FadeTo(Graphic& graphic, float alph
         alpha, duration, unscaledTime);
 }
 
-std::shared_ptr<ValueTween<float>> UITweens::FadeTo(CanvasGroup& group, float alpha, float duration, bool unscaledTime) {
+std::shared_ptr<ValueTween<float>> UITweens::FadeTo(CanvasGroup& group, float alpha, float duration,
+                                                    bool unscaledTime) {
     Handle<CanvasGroup> h(&group);
     return Make<float>(
         group, [h] { return h ? h->alpha() : 1.0f; },

@@ -78,7 +78,8 @@ struct Color32 {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
 
     constexpr Color32() = default;
-    constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
+        : r(r_), g(g_), b(b_), a(a_) {}
     constexpr bool operator==(const Color32&) const = default;
 
     static Color32 From(const Color& c) {

@@ -13,7 +13,8 @@ AdvertisementModule::AdvertisementModule(std::shared_ptr<IAdvertisementProvider>
     if (!_provider) throw std::invalid_argument("AdvertisementModule: a provider is required");
     _interstitialToken =
         _provider->interstitialStateChanged().Subscribe([this](InterstitialState s) { OnInterstitialStateChanged(s); });
-    _rewardedToken = _provider->rewardedStateChanged().Subscribe([this](RewardedState s) { OnRewardedStateChanged(s); });
+    _rewardedToken =
+        _provider->rewardedStateChanged().Subscribe([this](RewardedState s) { OnRewardedStateChanged(s); });
     _timeModule = timeModule;
     _minDelayBetweenInterstitial = minDelayBetweenInterstitial;
     if (!_timeModule && _minDelayBetweenInterstitial > 0)

@@ -17,10 +17,14 @@ enum class InterstitialState {
 /// The member's name ("Opened"), for logs.
 constexpr std::string_view ToString(InterstitialState state) {
     switch (state) {
-        case InterstitialState::Loading: return "Loading";
-        case InterstitialState::Opened: return "Opened";
-        case InterstitialState::Closed: return "Closed";
-        case InterstitialState::Failed: return "Failed";
+        case InterstitialState::Loading:
+            return "Loading";
+        case InterstitialState::Opened:
+            return "Opened";
+        case InterstitialState::Closed:
+            return "Closed";
+        case InterstitialState::Failed:
+            return "Failed";
     }
     return "Unknown";
 }

@@ -18,11 +18,16 @@ enum class RewardedState {
 /// The member's name ("Rewarded"), for logs.
 constexpr std::string_view ToString(RewardedState state) {
     switch (state) {
-        case RewardedState::Loading: return "Loading";
-        case RewardedState::Opened: return "Opened";
-        case RewardedState::Rewarded: return "Rewarded";
-        case RewardedState::Closed: return "Closed";
-        case RewardedState::Failed: return "Failed";
+        case RewardedState::Loading:
+            return "Loading";
+        case RewardedState::Opened:
+            return "Opened";
+        case RewardedState::Rewarded:
+            return "Rewarded";
+        case RewardedState::Closed:
+            return "Closed";
+        case RewardedState::Failed:
+            return "Failed";
     }
     return "Unknown";
 }

@@ -110,7 +110,8 @@ void AudioModule::PlayMusicInternal(const std::string& musicId, const std::strin
     Handle<AudioModule> self(this);
     _audioProvider->LoadMusicAudioClip(
         musicId, [self, audioMixerGroupId, trackId, fadeTime](std::shared_ptr<engine::AudioClip> clip) {
-            if (AudioModule* module = self.Get()) module->OnMusicClip(std::move(clip), audioMixerGroupId, trackId, fadeTime);
+            if (AudioModule* module = self.Get())
+                module->OnMusicClip(std::move(clip), audioMixerGroupId, trackId, fadeTime);
         });
 }
 
@@ -247,9 +248,14 @@ engine::AudioSource* AudioModule::CreateNewAudioSource(std::string name) {
 
 void AudioModule::ApplyStartAction(AudioSource& source, BeforeFadeStartAction action) {
     switch (action) {
-        case BeforeFadeStartAction::None: return;
-        case BeforeFadeStartAction::UnPause: source.UnPause(); return;
-        case BeforeFadeStartAction::Play: source.Play(); return;
+        case BeforeFadeStartAction::None:
+            return;
+        case BeforeFadeStartAction::UnPause:
+            source.UnPause();
+            return;
+        case BeforeFadeStartAction::Play:
+            source.Play();
+            return;
     }
     throw std::out_of_range("AudioModule.FadeIn: startAction out of range, actual value: " +
                             std::to_string(static_cast<int>(action)));
@@ -257,9 +263,14 @@ void AudioModule::ApplyStartAction(AudioSource& source, BeforeFadeStartAction ac
 
 void AudioModule::ApplyEndAction(AudioSource& source, AfterFadeEndAction action) {
     switch (action) {
-        case AfterFadeEndAction::None: return;
-        case AfterFadeEndAction::Pause: source.Pause(); return;
-        case AfterFadeEndAction::Stop: source.Stop(); return;
+        case AfterFadeEndAction::None:
+            return;
+        case AfterFadeEndAction::Pause:
+            source.Pause();
+            return;
+        case AfterFadeEndAction::Stop:
+            source.Stop();
+            return;
     }
     throw std::out_of_range("AudioModule.FadeOut: endAction out of range, actual value: " +
                             std::to_string(static_cast<int>(action)));
@@ -374,8 +385,8 @@ void AudioModule::FinishFades(const AudioSource& source) {
 std::size_t AudioModule::RunningFadeCount(const AudioSource& source) const {
     auto it = _operations.find(source.instanceId());
     if (it == _operations.end()) return 0;
-    return static_cast<std::size_t>(std::count_if(it->second.begin(), it->second.end(),
-                                                  [this](const Operation& op) { return IsRoutineRunning(op->routine); }));
+    return static_cast<std::size_t>(std::count_if(
+        it->second.begin(), it->second.end(), [this](const Operation& op) { return IsRoutineRunning(op->routine); }));
 }
 
 }  // namespace Tavelic::Audio

@@ -37,9 +37,7 @@ public:
     /// The service filed under T, or nullptr when there is none or it is null.
     template <typename T>
         requires std::is_class_v<T>
-    static T* Get() {
-        return static_cast<T*>(Find(Key<T>()));
-    }
+    static T* Get() { return static_cast<T*>(Find(Key<T>())); }
 
     /// Removes the entry under T; absence is not an error.
     template <typename T>

@@ -24,7 +24,8 @@ concept Dictionary = requires(const M& m) {
     m.begin();
     m.end();
     m.size();
-} && std::same_as<typename M::value_type, std::pair<const typename M::key_type, typename M::mapped_type>>;
+}
+&&std::same_as<typename M::value_type, std::pair<const typename M::key_type, typename M::mapped_type>>;
 
 class CollectionExtensions {
 public:
@@ -87,7 +88,7 @@ public:
         CheckSize(size);
         const auto wanted = static_cast<std::size_t>(size);
         M result;
-        if constexpr (requires(M& m, std::size_t n) { m.reserve(n); })
+        if constexpr (requires(M & m, std::size_t n) { m.reserve(n); })
             result.reserve(std::min(wanted, static_cast<std::size_t>(items.size())));
 
         std::vector<const typename M::value_type*> pool;

@@ -15,14 +15,14 @@ char32_t ToUpper(char32_t c) {
     if (c >= U'a' && c <= U'z') return c - 0x20;
     if (c < 0x80) return c;
     // Latin-1 Supplement
-    if (c == 0xB5) return 0x39C;                                     // micro sign -> Greek capital mu
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;        // à..þ except ÷
-    if (c == 0xFF) return 0x178;                                     // ÿ -> Ÿ
+    if (c == 0xB5) return 0x39C;                               // micro sign -> Greek capital mu
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;  // à..þ except ÷
+    if (c == 0xFF) return 0x178;                               // ÿ -> Ÿ
     // Latin Extended-A
     if (c >= 0x100 && c <= 0x17F) {
-        if (c == 0x131) return U'I';                                 // dotless i
-        if (c == 0x17F) return U'S';                                 // long s
-        if (c == 0x138 || c == 0x149) return c;                      // kra, n preceded by apostrophe
+        if (c == 0x131) return U'I';             // dotless i
+        if (c == 0x17F) return U'S';             // long s
+        if (c == 0x138 || c == 0x149) return c;  // kra, n preceded by apostrophe
         const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
         if (c == 0x130 || c == 0x178) return c;
         const bool isLower = oddUpper ? (c % 2 == 0) : (c % 2 == 1);
@@ -31,13 +31,13 @@ char32_t ToUpper(char32_t c) {
     // Greek
     if (c >= 0x370 && c <= 0x3FF) {
         if (c == 0x371 || c == 0x373 || c == 0x377) return c - 1;
-        if (c >= 0x37B && c <= 0x37D) return c + 0x82;               // ͻͼͽ -> ϽϾϿ
+        if (c >= 0x37B && c <= 0x37D) return c + 0x82;  // ͻͼͽ -> ϽϾϿ
         if (c == 0x3F3) return 0x37F;
         if (c == 0x3AC) return 0x386;
         if (c >= 0x3AD && c <= 0x3AF) return c - 0x25;
         if (c == 0x3CC) return 0x38C;
         if (c == 0x3CD || c == 0x3CE) return c - 0x3F;
-        if (c == 0x3C2) return 0x3A3;                                // final sigma
+        if (c == 0x3C2) return 0x3A3;  // final sigma
         if ((c >= 0x3B1 && c <= 0x3C1) || (c >= 0x3C3 && c <= 0x3CB)) return c - 0x20;
         if (c == 0x3D7) return 0x3CF;
         if (c == 0x3D0) return 0x392;
@@ -55,7 +55,7 @@ char32_t ToUpper(char32_t c) {
     // Cyrillic
     if (c >= 0x400 && c <= 0x4FF) {
         if (c >= 0x430 && c <= 0x44F) return c - 0x20;
-        if (c >= 0x450 && c <= 0x45F) return c - 0x50;               // ѐ..џ, ё among them
+        if (c >= 0x450 && c <= 0x45F) return c - 0x50;  // ѐ..џ, ё among them
         if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x4FF))
             return (c % 2 == 1) ? c - 1 : c;
         if (c == 0x4CF) return 0x4C0;
@@ -69,11 +69,11 @@ char32_t ToLower(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + 0x20;
     if (c < 0x80) return c;
     // Latin-1 Supplement
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;        // À..Þ except ×
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;  // À..Þ except ×
     // Latin Extended-A
     if (c >= 0x100 && c <= 0x17F) {
-        if (c == 0x130) return U'i';                                 // capital I with dot
-        if (c == 0x178) return 0xFF;                                 // Ÿ -> ÿ
+        if (c == 0x130) return U'i';  // capital I with dot
+        if (c == 0x178) return 0xFF;  // Ÿ -> ÿ
         if (c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
         const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
         const bool isUpper = oddUpper ? (c % 2 == 1) : (c % 2 == 0);
@@ -98,7 +98,7 @@ char32_t ToLower(char32_t c) {
     }
     // Cyrillic
     if (c >= 0x400 && c <= 0x4FF) {
-        if (c >= 0x400 && c <= 0x40F) return c + 0x50;               // Ѐ..Џ, Ё among them
+        if (c >= 0x400 && c <= 0x40F) return c + 0x50;  // Ѐ..Џ, Ё among them
         if (c >= 0x410 && c <= 0x42F) return c + 0x20;
         if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x4FF))
             return (c % 2 == 0) ? c + 1 : c;

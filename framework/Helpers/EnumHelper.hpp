@@ -19,8 +19,8 @@ struct EnumMembers;
 
 template <typename T>
 concept ListedEnumeration = std::is_enum_v<T> && requires {
-    { EnumMembers<T>::values.begin() };
-    { EnumMembers<T>::values.end() };
+    {EnumMembers<T>::values.begin()};
+    {EnumMembers<T>::values.end()};
 };
 
 }  // namespace Tavelic
@@ -40,9 +40,8 @@ public:
         static_assert(ListedEnumeration<T>, "specialise Tavelic::EnumMembers for this enumeration");
         using Unsigned = std::make_unsigned_t<std::underlying_type_t<T>>;
         std::vector<T> values(EnumMembers<T>::values.begin(), EnumMembers<T>::values.end());
-        std::stable_sort(values.begin(), values.end(), [](T a, T b) {
-            return static_cast<Unsigned>(a) < static_cast<Unsigned>(b);
-        });
+        std::stable_sort(values.begin(), values.end(),
+                         [](T a, T b) { return static_cast<Unsigned>(a) < static_cast<Unsigned>(b); });
         return values;
     }
 };

@@ -109,7 +109,9 @@ DateTime DateTime::operator-(TimeSpan span) const {
     return DateTime(ticks);
 }
 
-DateTime DateTime::AddDays(int days) const { return Add(TimeSpan(static_cast<std::int64_t>(days) * TimeSpan::TICKS_PER_DAY)); }
+DateTime DateTime::AddDays(int days) const {
+    return Add(TimeSpan(static_cast<std::int64_t>(days) * TimeSpan::TICKS_PER_DAY));
+}
 
 DateTime DateTime::AddSeconds(std::int64_t seconds) const {
     // Any count beyond the whole date range fails before the multiplication could overflow.

@@ -17,8 +17,8 @@ std::string TwoDigits(int value) {
 }
 
 [[noreturn]] void ThrowUnknownFormat(TimeFormat format, const char* where) {
-    throw std::out_of_range(std::string(where) + ": format out of range, actual value: " +
-                            std::to_string(static_cast<int>(format)));
+    throw std::out_of_range(std::string(where) +
+                            ": format out of range, actual value: " + std::to_string(static_cast<int>(format)));
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ void Timer::Update(float deltaTime) {
 
     // A zero-length timer is done as soon as it is looked at.
     double total = _timeTotal.TotalSeconds();
-    double elapsed = (static_cast<double>(_timeTotal.Ticks()) - static_cast<double>(_timeLeft.Ticks())) /
-                     TimeSpan::TICKS_PER_SECOND;
+    double elapsed =
+        (static_cast<double>(_timeTotal.Ticks()) - static_cast<double>(_timeLeft.Ticks())) / TimeSpan::TICKS_PER_SECOND;
     _progress = total == 0 ? 1.0f : static_cast<float>(elapsed / total);
     _progressChanged.Raise(_progress);
 

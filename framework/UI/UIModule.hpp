@@ -21,11 +21,11 @@ public:
     static constexpr int STAGE_SORTING_ORDER_STEP = 100;
 
     using IUIModule::Close;
+    using IUIModule::CloseInAllStages;
     using IUIModule::Get;
     using IUIModule::GetFromAllStages;
     using IUIModule::Initialize;
     using IUIModule::Open;
-    using IUIModule::CloseInAllStages;
 
     bool isInitialized() const override { return _isInitialized; }
     /// The first call keeps the provider; every call runs onComplete at once.

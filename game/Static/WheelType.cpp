@@ -4,8 +4,10 @@ namespace Tavelic::Haulstead::Static {
 
 std::string ToString(WheelType value) {
     switch (value) {
-        case WheelType::Small: return "Small";
-        case WheelType::Big: return "Big";
+        case WheelType::Small:
+            return "Small";
+        case WheelType::Big:
+            return "Big";
     }
     return "WheelType(" + std::to_string(static_cast<std::int32_t>(value)) + ")";
 }

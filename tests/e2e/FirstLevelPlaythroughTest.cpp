@@ -58,11 +58,9 @@ protected:
         WriteFile(inputFile, input);
         _dataDir = _tmp / (name + "-data");
         const std::string logFile = _tmp / (name + ".log");
-        std::vector<std::string> args = {"--headless",  "--frames",     std::to_string(frames),
-                                         "--assets",    HAULSTEAD_ASSETS_DIR, "--data-dir",
-                                         _dataDir,      "--input",      inputFile,
-                                         "--log-file",  logFile,        "--language",
-                                         "en"};
+        std::vector<std::string> args = {
+            "--headless", "--frames", std::to_string(frames), "--assets", HAULSTEAD_ASSETS_DIR, "--data-dir", _dataDir,
+            "--input",    inputFile,  "--log-file",           logFile,    "--language",         "en"};
         std::ostringstream out, err;
         EXPECT_EQ(RunPlayer(args, out, err), EXIT_OK) << err.str();
         return ReadFile(logFile);
@@ -72,7 +70,8 @@ protected:
 
     /// Level 1's record of the campaign.
     static nlohmann::json LevelOne() {
-        auto balance = nlohmann::json::parse(ReadFile(std::string(HAULSTEAD_ASSETS_DIR) + "/Config/GameBalanceProvider.asset.json"));
+        auto balance = nlohmann::json::parse(
+            ReadFile(std::string(HAULSTEAD_ASSETS_DIR) + "/Config/GameBalanceProvider.asset.json"));
         return balance.at("fields").at("_campaignLevels").at(0);
     }
 

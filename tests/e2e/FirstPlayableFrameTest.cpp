@@ -26,10 +26,10 @@ protected:
     std::vector<std::string> PlayableLines(int frames) {
         const std::string run = std::to_string(_runs++);
         std::ostringstream out, err;
-        const int code = haulstead::RunPlayer({"--headless", "--frames", std::to_string(frames), "--assets",
-                                               HAULSTEAD_ASSETS_DIR, "--data-dir", tmp / ("data" + run), "--log-file",
-                                               tmp / ("log" + run)},
-                                              out, err);
+        const int code =
+            haulstead::RunPlayer({"--headless", "--frames", std::to_string(frames), "--assets", HAULSTEAD_ASSETS_DIR,
+                                  "--data-dir", tmp / ("data" + run), "--log-file", tmp / ("log" + run)},
+                                 out, err);
         Tavelic::GameContext::UnbindAll();
         EXPECT_EQ(code, 0) << err.str();
         std::vector<std::string> lines;

@@ -60,9 +60,9 @@ class InstalledGame : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         _prefix = std::make_unique<TempDir>("haulstead-install");
-        ProcessResult installed = RunProcess(
-            {HAULSTEAD_CMAKE_COMMAND, "--install", HAULSTEAD_BINARY_DIR, "--prefix", _prefix->path()},
-            *_prefix / "install.err");
+        ProcessResult installed =
+            RunProcess({HAULSTEAD_CMAKE_COMMAND, "--install", HAULSTEAD_BINARY_DIR, "--prefix", _prefix->path()},
+                       *_prefix / "install.err");
         _installed = installed.code == 0;
         _installError = installed.err;
     }
@@ -75,9 +75,9 @@ protected:
     /// Starts the installed game headless; returns the exit code and the log file.
     ProcessResult PlayInstalled(std::vector<std::string> extra, std::string& log) {
         const std::string tag = std::to_string(_runs++);
-        std::vector<std::string> args = {Prefixed("bin/haulstead"), "--headless",   "--frames",
-                                         "60",                      "--data-dir",   _tmp / ("data" + tag),
-                                         "--log-file",              _tmp / ("log" + tag)};
+        std::vector<std::string> args = {
+            Prefixed("bin/haulstead"), "--headless", "--frames",          "60", "--data-dir",
+            _tmp / ("data" + tag),     "--log-file", _tmp / ("log" + tag)};
         args.insert(args.end(), extra.begin(), extra.end());
         ProcessResult r = RunProcess(args, _tmp / ("err" + tag));
         log = ReadRaw(_tmp / ("log" + tag));
@@ -140,7 +140,7 @@ protected:
     }
     ProcessResult Play(std::vector<std::string> extra) {
         // A later --scene replaces the probe scene.
-        std::vector<std::string> args = {HAULSTEAD_PLAYER_EXE, "--headless", "--frames", "5",     "--assets",
+        std::vector<std::string> args = {HAULSTEAD_PLAYER_EXE, "--headless", "--frames", "5",          "--assets",
                                          TEST_ASSETS,          "--scene",    "Probe",    "--data-dir", _tmp / "data"};
         args.insert(args.end(), extra.begin(), extra.end());
         return RunProcess(args, _tmp / "err");
@@ -149,7 +149,8 @@ protected:
     static std::string ExitLine(const std::string& err) {
         std::size_t end = err.size() && err.back() == '\n' ? err.size() - 1 : err.size();
         std::size_t start = err.rfind('\n', end ? end - 1 : 0);
-        return err.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+        return err.substr(start == std::string::npos ? 0 : start + 1,
+                          end - (start == std::string::npos ? 0 : start + 1));
     }
     TempDir _tmp;
 };

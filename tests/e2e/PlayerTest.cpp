@@ -228,15 +228,21 @@ TEST(PlayerWindow, RunsInAWindowOnTheDummyVideoDriver) {
 class EnvironmentScope {
 public:
     void Set(const char* name, const char* value) {
-        if (const char* old = std::getenv(name)) _saved.emplace_back(name, std::string(old), true);
-        else _saved.emplace_back(name, std::string(), false);
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (const char* old = std::getenv(name))
+            _saved.emplace_back(name, std::string(old), true);
+        else
+            _saved.emplace_back(name, std::string(), false);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~EnvironmentScope() {
         for (auto it = _saved.rbegin(); it != _saved.rend(); ++it) {
-            if (std::get<2>(*it)) ::setenv(std::get<0>(*it).c_str(), std::get<1>(*it).c_str(), 1);
-            else ::unsetenv(std::get<0>(*it).c_str());
+            if (std::get<2>(*it))
+                ::setenv(std::get<0>(*it).c_str(), std::get<1>(*it).c_str(), 1);
+            else
+                ::unsetenv(std::get<0>(*it).c_str());
         }
     }
 

@@ -78,10 +78,10 @@ TEST_P(ServicesStart, EveryModuleBecomesReadyWithoutHanging) {
     engine::Assets::AddSearchRoot(HAULSTEAD_ASSETS_DIR);
     engine::testing::TempDir tmp;
     std::ostringstream out, err;
-    int code = haulstead::RunPlayer({"--headless", "--frames", "900", "--assets", HAULSTEAD_TEST_DATA "/services",
-                                     "--scene", "Services", "--data-dir", tmp / "data", "--log-file", tmp / "log",
-                                     "--ads", GetParam().mode, "--language", "de"},
-                                    out, err);
+    int code = haulstead::RunPlayer(
+        {"--headless", "--frames", "900", "--assets", HAULSTEAD_TEST_DATA "/services", "--scene", "Services",
+         "--data-dir", tmp / "data", "--log-file", tmp / "log", "--ads", GetParam().mode, "--language", "de"},
+        out, err);
     engine::Assets::ClearSearchRoots();
     Tavelic::GameContext::UnbindAll();
     EXPECT_EQ(code, 0) << err.str();

@@ -40,7 +40,7 @@ std::pair<int, std::string> RunCommand(const std::string& command) {
 std::string Generate(const TempDir& tmp, int seed, int minutes) {
     const std::string file = tmp / ("seed" + std::to_string(seed) + ".txt");
     auto [code, out] = RunCommand(std::string(HAULSTEAD_SOAK_INPUT_EXE) + " --seed " + std::to_string(seed) +
-                           " --minutes " + std::to_string(minutes) + " --out " + file);
+                                  " --minutes " + std::to_string(minutes) + " --out " + file);
     EXPECT_EQ(code, 0) << out;
     return file;
 }
@@ -105,8 +105,8 @@ TEST(SoakInput, ScriptsParseReleaseEveryPressAndHoldEveryKindOfInput) {
         EXPECT_TRUE(touchesDown.empty());
         EXPECT_TRUE(buttonsDown.empty());
         EXPECT_TRUE(keysDown.empty());
-        for (Type t : {Type::KeyDown, Type::MouseMove, Type::MouseDown, Type::Scroll, Type::TouchBegin,
-                       Type::TouchMove, Type::TouchCancel})
+        for (Type t : {Type::KeyDown, Type::MouseMove, Type::MouseDown, Type::Scroll, Type::TouchBegin, Type::TouchMove,
+                       Type::TouchCancel})
             EXPECT_GT(kinds[t], 0) << "no event of kind " << static_cast<int>(t);
         EXPECT_GT(twoFingers, 0) << "no pinch";
         EXPECT_GE(fingers.size(), 3u);

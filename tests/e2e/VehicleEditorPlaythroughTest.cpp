@@ -92,11 +92,9 @@ protected:
         const std::string inputFile = _tmp / (name + ".input");
         WriteFile(inputFile, input);
         const std::string logFile = _tmp / (name + ".log");
-        std::vector<std::string> args = {"--headless", "--frames",  std::to_string(frames),
-                                         "--assets",   HAULSTEAD_ASSETS_DIR, "--data-dir",
-                                         Data(""),     "--input",   inputFile,
-                                         "--log-file", logFile,     "--language",
-                                         "en"};
+        std::vector<std::string> args = {
+            "--headless", "--frames", std::to_string(frames), "--assets", HAULSTEAD_ASSETS_DIR, "--data-dir", Data(""),
+            "--input",    inputFile,  "--log-file",           logFile,    "--language",         "en"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::ostringstream out, err;
         EXPECT_EQ(RunPlayer(args, out, err), EXIT_OK) << err.str();

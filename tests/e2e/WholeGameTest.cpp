@@ -93,7 +93,8 @@ std::string CanonicalVehicle(const std::string& text) {
             if (visited.count(other.first)) continue;
             out += std::to_string(point) + ">" + std::to_string(other.second) + ":" + write(other.first) + " ";
         }
-        for (const auto& [mount, type] : mounts[block]) out += "w" + std::to_string(mount) + "=" + std::to_string(type) + " ";
+        for (const auto& [mount, type] : mounts[block])
+            out += "w" + std::to_string(mount) + "=" + std::to_string(type) + " ";
         return out + ")";
     };
     return write(0);
@@ -148,10 +149,10 @@ protected:
     Run Play(const std::string& step, const std::vector<int>& shots = {}) {
         const std::string exe = HAULSTEAD_PLAYER_EXE;
         const std::string logFile = _tmp / (step + ".log");
-        std::vector<std::string> args = {exe,           "--headless", "--fixed-delta", "0.0166667",
-                                         "--frames",    "4000",       "--assets",      HAULSTEAD_ASSETS_DIR,
-                                         "--data-dir",  Data(""),     "--input",       INPUTS + "/" + step + ".input",
-                                         "--log-file",  logFile,      "--language",    "en"};
+        std::vector<std::string> args = {exe,          "--headless", "--fixed-delta", "0.0166667",
+                                         "--frames",   "4000",       "--assets",      HAULSTEAD_ASSETS_DIR,
+                                         "--data-dir", Data(""),     "--input",       INPUTS + "/" + step + ".input",
+                                         "--log-file", logFile,      "--language",    "en"};
         for (int frame : shots) {
             args.push_back("--screenshot");
             args.push_back(std::to_string(frame) + ":" + ShotFile(step, frame));
@@ -215,8 +216,8 @@ protected:
     }
 
     static nlohmann::json BalanceField(const char* field) {
-        static const nlohmann::json balance =
-            nlohmann::json::parse(ReadRaw(std::string(HAULSTEAD_ASSETS_DIR) + "/Config/GameBalanceProvider.asset.json"));
+        static const nlohmann::json balance = nlohmann::json::parse(
+            ReadRaw(std::string(HAULSTEAD_ASSETS_DIR) + "/Config/GameBalanceProvider.asset.json"));
         return balance.at("fields").at(field);
     }
     static int Price(const char* list, const char* typeField, int type) {
@@ -238,10 +239,10 @@ protected:
 constexpr int HUB = 2, CONNECTOR = 4, SPACER = 10, SMALL_WHEEL = 1;
 
 // Screen points (from the top left) that tell the screens apart.
-constexpr int HINT_X = 400, HINT_Y = 190;         // inside the first-level hint's panel
-constexpr int PLAY_X = 1245, PLAY_Y = 590;        // a corner of the editor's Play button
-constexpr int SOUNDS_X = 760, SOUNDS_Y = 303;     // left end of the settings' sounds switch
-constexpr int MUSIC_X = 760, MUSIC_Y = 393;       // ... and of its music switch
+constexpr int HINT_X = 400, HINT_Y = 190;      // inside the first-level hint's panel
+constexpr int PLAY_X = 1245, PLAY_Y = 590;     // a corner of the editor's Play button
+constexpr int SOUNDS_X = 760, SOUNDS_Y = 303;  // left end of the settings' sounds switch
+constexpr int MUSIC_X = 760, MUSIC_Y = 393;    // ... and of its music switch
 
 TEST_F(WholeGame, FromFirstLaunchThroughTwoLevelsTheShopAndSettingsToARestartWithEverythingKept) {
     const std::string exe = HAULSTEAD_PLAYER_EXE;
@@ -301,8 +302,8 @@ TEST_F(WholeGame, FromFirstLaunchThroughTwoLevelsTheShopAndSettingsToARestartWit
     run = Play("3-second-level");
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_TRUE(ErrorLines(run.log).empty()) << run.log;
-    EXPECT_EQ(Events(), (std::vector<std::string>{"level_start 1", "level_complete 1", "level_start 2",
-                                                  "level_complete 2"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"level_start 1", "level_complete 1", "level_start 2", "level_complete 2"}));
     EXPECT_EQ(Stored("campaign_completed_levels_count"), "2");
     const int afterLevel2 = afterEditing + Reward(2);
     EXPECT_EQ(Balance(), afterLevel2);

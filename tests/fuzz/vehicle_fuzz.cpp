@@ -64,8 +64,7 @@ struct Counts {
 Counts counts;
 
 [[noreturn]] void Broken(const std::string& rule, std::string_view input) {
-    std::fprintf(stderr, "vehicle_fuzz: %s\ninput: %.*s\n", rule.c_str(), static_cast<int>(input.size()),
-                 input.data());
+    std::fprintf(stderr, "vehicle_fuzz: %s\ninput: %.*s\n", rule.c_str(), static_cast<int>(input.size()), input.data());
     std::abort();
 }
 
@@ -208,8 +207,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::printf("vehicle_fuzz: %zu inputs (%zu unreadable, %zu assembled, %zu refused by the assembly), no rule broken\n",
-                runs, counts.unreadable, counts.assembled, counts.refused);
+    std::printf(
+        "vehicle_fuzz: %zu inputs (%zu unreadable, %zu assembled, %zu refused by the assembly), no rule broken\n", runs,
+        counts.unreadable, counts.assembled, counts.refused);
     return 0;
 }
 #endif

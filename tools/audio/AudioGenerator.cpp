@@ -82,7 +82,7 @@ double Tone(const std::vector<Partial>& partials, double phase) {
 // Eight bars: Cmaj7 Am7 Fmaj7 G6 | Cmaj7 Em7 Fmaj7 G7sus4, which leads back
 // to the first chord at the loop point.
 struct Chord {
-    int root;               // bass note
+    int root;                // bass note
     std::vector<int> tones;  // pad and arpeggio notes, low to high
 };
 const std::vector<Chord> PROGRESSION = {
@@ -104,13 +104,13 @@ struct Note {
 
 // A soft melody mostly on chord tones, breathing at bar ends.
 const std::vector<Note> MELODY = {
-    {76, 0, 1.5},  {74, 1.5, 0.5}, {76, 2, 1},     {79, 3, 1},      // Cmaj7
-    {72, 4, 2},    {76, 6, 1},     {74, 7, 1},                       // Am7
-    {72, 8, 1.5},  {69, 9.5, 0.5}, {72, 10, 1},    {77, 11, 1},      // Fmaj7
+    {76, 0, 1.5},  {74, 1.5, 0.5},  {76, 2, 1},    {79, 3, 1},       // Cmaj7
+    {72, 4, 2},    {76, 6, 1},      {74, 7, 1},                      // Am7
+    {72, 8, 1.5},  {69, 9.5, 0.5},  {72, 10, 1},   {77, 11, 1},      // Fmaj7
     {76, 12, 2},   {74, 14, 1.5},                                    // G6
-    {76, 16, 1},   {79, 17, 1},    {81, 18, 1.5},  {79, 19.5, 0.5},  // Cmaj7
-    {79, 20, 2},   {76, 22, 1},    {74, 23, 1},                      // Em7
-    {72, 24, 1},   {74, 25, 1},    {76, 26, 1},    {81, 27, 1},      // Fmaj7
+    {76, 16, 1},   {79, 17, 1},     {81, 18, 1.5}, {79, 19.5, 0.5},  // Cmaj7
+    {79, 20, 2},   {76, 22, 1},     {74, 23, 1},                     // Em7
+    {72, 24, 1},   {74, 25, 1},     {76, 26, 1},   {81, 27, 1},      // Fmaj7
     {74, 28, 1.5}, {72, 29.5, 1.5}, {67, 31, 0.9},                   // G7sus4 -> back to C
 };
 
@@ -202,8 +202,8 @@ void AddMelody(LoopBuffer& out) {
             double t = static_cast<double>(i) / SAMPLE_RATE;
             double vibrato = 1.0 + 0.003 * SmoothStep((t - 0.3) / 0.4) * std::sin(2 * PI * 5.0 * t);
             phase += f * vibrato / SAMPLE_RATE;
-            double env = SmoothStep(t / 0.03) * (0.7 + 0.3 * std::exp(-t / 0.35)) *
-                         (1.0 - SmoothStep((t - length) / release));
+            double env =
+                SmoothStep(t / 0.03) * (0.7 + 0.3 * std::exp(-t / 0.35)) * (1.0 - SmoothStep((t - length) / release));
             voice[static_cast<std::size_t>(i)] = gain * env * Tone(timbre, phase);
         }
         for (int e = 0; e <= echoes; ++e) {

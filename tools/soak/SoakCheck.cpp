@@ -79,7 +79,8 @@ bool NameList(std::string_view text) {
     for (std::string_view p : Split(text, ';')) {
         if (p.empty()) return false;
         for (char c : p)
-            if (!(std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_'))
+            if (!(std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) ||
+                  c == '_'))
                 return false;
     }
     return true;

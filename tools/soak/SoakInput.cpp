@@ -84,23 +84,22 @@ const std::vector<Spot> CHEATS_SPOTS = {
     {840, 542, 130, 50},                                            // next level
 };
 const std::vector<Spot> EDITOR_SPOTS = {
-    {97, 102, 130, 140},    // remover
-    {258, 100, 130, 140},   // panel items
-    {405, 100, 130, 140},   {551, 100, 130, 140}, {698, 100, 130, 140},
-    {441, 153, 46, 36},     // variant menus of the items
-    {589, 153, 46, 36},
-    {1096, 652, 100, 100},  // shop
-    {1210, 652, 100, 100},  // settings
-    {983, 652, 100, 100},   // cheats (with --cheats)
-    {1073, 205, 370, 86},   // levels
-    {1073, 85, 370, 130},   // play
-    {640, 400, 300, 160},   // the vehicle
+    {97, 102, 130, 140},   // remover
+    {258, 100, 130, 140},  // panel items
+    {405, 100, 130, 140},  {551, 100, 130, 140},
+    {698, 100, 130, 140},  {441, 153, 46, 36},     // variant menus of the items
+    {589, 153, 46, 36},    {1096, 652, 100, 100},  // shop
+    {1210, 652, 100, 100},                         // settings
+    {983, 652, 100, 100},                          // cheats (with --cheats)
+    {1073, 205, 370, 86},                          // levels
+    {1073, 85, 370, 130},                          // play
+    {640, 400, 300, 160},                          // the vehicle
 };
 const std::vector<Spot> WINDOW_SPOTS = {
-    {640, 147, 400, 90},                       // level completed: continue
-    {727, 283, 370, 90}, {640, 155, 370, 80},  // shop: watch ad, close
-    {800, 417, 130, 66}, {800, 327, 130, 66}, {640, 217, 370, 86},  // settings: toggles, close
-    {640, 143, 370, 86},                                            // select level: close
+    {640, 147, 400, 90},                                              // level completed: continue
+    {727, 283, 370, 90},  {640, 155, 370, 80},                        // shop: watch ad, close
+    {800, 417, 130, 66},  {800, 327, 130, 66},  {640, 217, 370, 86},  // settings: toggles, close
+    {640, 143, 370, 86},                                              // select level: close
     {640, 367, 500, 100}, {640, 247, 500, 100}, {640, 133, 370, 86},  // more levels
 };
 // Every window's way out (close, resume, continue, OK): windows would
@@ -121,8 +120,8 @@ const std::vector<Spot> PANEL_ITEMS = {
     {97, 102, 130, 140}, {258, 100, 130, 140}, {405, 100, 130, 140}, {551, 100, 130, 140}, {698, 100, 130, 140}};
 const Spot VEHICLE_AREA = {640, 400, 420, 260};
 
-const std::vector<std::string> KEYS = {"w", "a", "s", "d", "up", "down", "left", "right", "e", "q",
-                                       "r", "t", "escape", "space", "return", "tab", "1", "2", "backspace"};
+const std::vector<std::string> KEYS = {"w", "a", "s",      "d",     "up",     "down", "left", "right", "e",        "q",
+                                       "r", "t", "escape", "space", "return", "tab",  "1",    "2",     "backspace"};
 
 class Script {
 public:
@@ -200,9 +199,8 @@ private:
         const int roll = _random.Range(0, 99);
         if (roll < 30) {
             ++counts["tap"];
-            static const std::vector<const std::vector<Spot>*> groups = {&LEVEL_SPOTS, &PAUSE_SPOTS, &CHEATS_SPOTS,
-                                                                        &EDITOR_SPOTS, &WINDOW_SPOTS, &_levels,
-                                                                        &CLOSE_SPOTS};
+            static const std::vector<const std::vector<Spot>*> groups = {
+                &LEVEL_SPOTS, &PAUSE_SPOTS, &CHEATS_SPOTS, &EDITOR_SPOTS, &WINDOW_SPOTS, &_levels, &CLOSE_SPOTS};
             return Tap(frame, _random.Pick(*_random.Pick(groups)));
         }
         if (roll < 36) {
@@ -342,16 +340,16 @@ private:
         };
         const auto& c = CHEATS_SPOTS;
         const auto& e = EDITOR_SPOTS;
-        tap(LEVEL_SPOTS[1], 60);  // cheats
-        tap(c[5], 240);           // open the editor
-        tap(e[9], 60);            // the editor's cheats
+        tap(LEVEL_SPOTS[1], 60);                     // cheats
+        tap(c[5], 240);                              // open the editor
+        tap(e[9], 60);                               // the editor's cheats
         for (int i = 0; i < 12; ++i) tap(c[6], 20);  // complete every level
         tap(c[9], 60);
         for (const Spot& level : _levels) {
-            tap(e[10], 60);          // levels
-            tap(level, 60);          // this level
-            tap(e[11], 420);         // play, and stay a while
-            tap(LEVEL_SPOTS[0], 60);  // pause
+            tap(e[10], 60);            // levels
+            tap(level, 60);            // this level
+            tap(e[11], 420);           // play, and stay a while
+            tap(LEVEL_SPOTS[0], 60);   // pause
             tap(PAUSE_SPOTS[5], 160);  // exit to the editor
         }
         ++counts["tour"];
@@ -366,28 +364,28 @@ private:
         const auto& p = PAUSE_SPOTS;
         const auto& w = WINDOW_SPOTS;
         const std::vector<std::vector<Spot>> chains = {
-            {LEVEL_SPOTS[0], p[2]},                                  // pause, resume
-            {LEVEL_SPOTS[0], p[0], p[1], p[2]},                      // pause, toggles, resume
-            {LEVEL_SPOTS[0], p[3]},                                  // pause, restart
-            {LEVEL_SPOTS[0], p[4]},                                  // pause, restart or exit
-            {LEVEL_SPOTS[0], p[5]},                                  // pause, exit
-            {LEVEL_SPOTS[1], c[5]},                                  // cheats, open editor
-            {LEVEL_SPOTS[1], c[6], c[6], c[9]},                      // cheats, complete level twice, close
-            {LEVEL_SPOTS[1], c[2], c[0], c[3], c[4], c[9]},          // cheats: money and parts
-            {LEVEL_SPOTS[1], c[7], c[9]},                            // cheats, reset levels
-            {e[9], c[2], c[6], c[6], c[6], c[9]},                    // editor cheats
-            {e[9], c[5]},                                            // editor cheats, open editor
-            {e[10], _random.Pick(_levels)},                          // levels, a level
-            {e[10], _random.Pick(_levels), e[11]},                   // levels, a level, play
-            {e[10], w[6]},                                           // levels, close
-            {e[11]},                                                 // play
-            {e[7], w[1]},                                            // shop, watch ad
-            {e[7], w[2]},                                            // shop, close
-            {e[8], w[3], w[4], w[5]},                                // settings, toggles, close
-            {w[7], _random.Pick(_levels)},                           // more levels: play last, select
+            {LEVEL_SPOTS[0], p[2]},                          // pause, resume
+            {LEVEL_SPOTS[0], p[0], p[1], p[2]},              // pause, toggles, resume
+            {LEVEL_SPOTS[0], p[3]},                          // pause, restart
+            {LEVEL_SPOTS[0], p[4]},                          // pause, restart or exit
+            {LEVEL_SPOTS[0], p[5]},                          // pause, exit
+            {LEVEL_SPOTS[1], c[5]},                          // cheats, open editor
+            {LEVEL_SPOTS[1], c[6], c[6], c[9]},              // cheats, complete level twice, close
+            {LEVEL_SPOTS[1], c[2], c[0], c[3], c[4], c[9]},  // cheats: money and parts
+            {LEVEL_SPOTS[1], c[7], c[9]},                    // cheats, reset levels
+            {e[9], c[2], c[6], c[6], c[6], c[9]},            // editor cheats
+            {e[9], c[5]},                                    // editor cheats, open editor
+            {e[10], _random.Pick(_levels)},                  // levels, a level
+            {e[10], _random.Pick(_levels), e[11]},           // levels, a level, play
+            {e[10], w[6]},                                   // levels, close
+            {e[11]},                                         // play
+            {e[7], w[1]},                                    // shop, watch ad
+            {e[7], w[2]},                                    // shop, close
+            {e[8], w[3], w[4], w[5]},                        // settings, toggles, close
+            {w[7], _random.Pick(_levels)},                   // more levels: play last, select
             {w[8], _random.Pick(_levels)},
             {w[9]},
-            {w[0]},                                                  // level completed: continue
+            {w[0]},  // level completed: continue
             // The whole campaign completed, then play: the more-levels window.
             {e[9], c[6], c[6], c[6], c[6], c[6], c[6], c[6], c[6], c[6], c[6], c[6], c[6], c[9], e[11]},
         };

@@ -235,8 +235,8 @@ void EventSystem::ProcessMouse() {
     }
 }
 
-void EventSystem::ProcessPointer(PointerRecord& record, Vector2 position, bool pressed, bool released,
-                                 bool cancelled, bool touch) {
+void EventSystem::ProcessPointer(PointerRecord& record, Vector2 position, bool pressed, bool released, bool cancelled,
+                                 bool touch) {
     PointerEventData& d = record.data;
     RaycastResult hit = Raycast(position);
     d.delta = position - d.position;
@@ -321,8 +321,7 @@ void EventSystem::Release(PointerRecord& record, SceneObject* current, bool allo
     bool wasDragging = d.dragging, eligible = d.eligibleForClick;
     record.pressing = false;  // a handler deactivating things must not release twice
 
-    if (press)
-        Execute<IPointerUpHandler>(press.Get(), "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    if (press) Execute<IPointerUpHandler>(press.Get(), "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     if (allowClick && eligible && press && press.Get() == GetEventHandler<IPointerClickHandler>(under.Get()))
         Execute<IPointerClickHandler>(press.Get(), "OnPointerClick",
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(d); });

@@ -77,7 +77,8 @@ ScrollRect::Box ScrollRect::ContentBoundsInView() const {
     RectTransform& view = viewRect();
     Rect r = content->RawRect();
     const Matrix4x4 toView = view.worldToLocalMatrix() * content->localToWorldMatrix();
-    Vector3 corners[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
+    Vector3 corners[4] = {
+        {r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
     constexpr float INF = std::numeric_limits<float>::infinity();
     Box b{{INF, INF}, {-INF, -INF}};
     for (const Vector3& c : corners) {

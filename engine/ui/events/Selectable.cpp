@@ -70,11 +70,18 @@ void Selectable::DoStateTransition(SelectionState state) {
     if (!g) return;
     Color c = _colors.normalColor;
     switch (state) {
-        case SelectionState::Highlighted: c = _colors.highlightedColor; break;
-        case SelectionState::Pressed: c = _colors.pressedColor; break;
-        case SelectionState::Disabled: c = _colors.disabledColor; break;
+        case SelectionState::Highlighted:
+            c = _colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            c = _colors.pressedColor;
+            break;
+        case SelectionState::Disabled:
+            c = _colors.disabledColor;
+            break;
         case SelectionState::Normal:
-        default: break;
+        default:
+            break;
     }
     float k = _colors.colorMultiplier;
     g->CrossFadeColor({c.r * k, c.g * k, c.b * k, c.a * k}, _colors.fadeDuration, true, true);

@@ -108,7 +108,8 @@ void Image::OnPopulateMesh(VertexHelper& vertices) const {
 void Image::PopulateSliced(VertexHelper& vertices, const Rect& r, Color32 c) const {
     const Sprite& s = *sprite();
     float sw = std::max(s.width(), 1e-6f), sh = std::max(s.height(), 1e-6f);
-    float mult = _pixelsPerUnitMultiplier > 0 && std::isfinite(_pixelsPerUnitMultiplier) ? _pixelsPerUnitMultiplier : 1.0f;
+    float mult =
+        _pixelsPerUnitMultiplier > 0 && std::isfinite(_pixelsPerUnitMultiplier) ? _pixelsPerUnitMultiplier : 1.0f;
     float k = unitsPerSpritePixel() / mult;
     auto clampBorder = [](float b) { return std::isfinite(b) && b > 0 ? b : 0.0f; };
     float bl = clampBorder(_border[0]), bb = clampBorder(_border[1]), br = clampBorder(_border[2]),
@@ -149,7 +150,8 @@ SDL_Texture* Image::MainTexture(UIDrawContext& context) const {
         detail = unitsPerSpritePixel() / mult * screenPerUnit;
     } else {
         Rect r = rectTransform().RawRect();
-        detail = std::max(std::fabs(r.width) / std::max(s->width(), 1e-6f), std::fabs(r.height) / std::max(s->height(), 1e-6f)) *
+        detail = std::max(std::fabs(r.width) / std::max(s->width(), 1e-6f),
+                          std::fabs(r.height) / std::max(s->height(), 1e-6f)) *
                  screenPerUnit;
     }
     if (!std::isfinite(detail) || !(detail > 0)) detail = 1;

@@ -207,7 +207,8 @@ SDL_Texture* Text::MainTexture(UIDrawContext& context) const {
         std::vector<SDL_Surface*> rendered;
         int width = 1;
         for (const std::string& line : l.lines) {
-            SDL_Surface* s = line.empty() ? nullptr : TTF_RenderUTF8_Blended(ttf, line.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* s =
+                line.empty() ? nullptr : TTF_RenderUTF8_Blended(ttf, line.c_str(), SDL_Color{255, 255, 255, 255});
             if (s) width = std::max(width, s->w);
             rendered.push_back(s);
         }

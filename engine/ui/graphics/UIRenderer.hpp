@@ -46,8 +46,7 @@ public:
 
     /// The cached texture for a key on a renderer, made by `make` (which
     /// returns a surface the cache frees, or null) when missing.
-    SDL_Texture* TextTexture(SDL_Renderer* renderer, const std::string& key,
-                             const std::function<SDL_Surface*()>& make);
+    SDL_Texture* TextTexture(SDL_Renderer* renderer, const std::string& key, const std::function<SDL_Surface*()>& make);
     /// Drops every texture made on a renderer (before it goes away).
     void Release(SDL_Renderer* renderer);
     /// Drops textures not used since frame - TEXT_TEXTURE_LIFETIME.

@@ -50,8 +50,10 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screenSize) const {
     float rw = valid(_referenceResolution.x), rh = valid(_referenceResolution.y);
     float kx = sw / rw, ky = sh / rh;
     switch (_screenMatchMode) {
-        case ScreenMatchMode::Expand: return std::min(kx, ky);
-        case ScreenMatchMode::Shrink: return std::max(kx, ky);
+        case ScreenMatchMode::Expand:
+            return std::min(kx, ky);
+        case ScreenMatchMode::Shrink:
+            return std::max(kx, ky);
         case ScreenMatchMode::MatchWidthOrHeight:
         default: {
             float m = std::isfinite(_matchWidthOrHeight) ? Clamp01(_matchWidthOrHeight) : 0.0f;

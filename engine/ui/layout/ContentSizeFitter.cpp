@@ -37,7 +37,8 @@ void ContentSizeFitter::Fit(int axis) {
     if (mode == FitMode::Unconstrained) return;
     auto* r = dynamic_cast<RectTransform*>(&transform());
     if (!r) return;
-    float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*r, axis) : LayoutUtility::GetPreferredSize(*r, axis);
+    float size =
+        mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*r, axis) : LayoutUtility::GetPreferredSize(*r, axis);
     Vector2 current = r->RawSize();
     if ((axis == 0 ? current.x : current.y) == size) return;
     r->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);

@@ -74,10 +74,16 @@ float Property(const RectTransform& rect, int axis, Kind kind) {
         if (!e || !c->isActiveAndEnabled()) continue;
         float v;
         switch (kind) {
-            case Kind::Min: v = axis == 0 ? e->minWidth() : e->minHeight(); break;
-            case Kind::Preferred: v = axis == 0 ? e->preferredWidth() : e->preferredHeight(); break;
+            case Kind::Min:
+                v = axis == 0 ? e->minWidth() : e->minHeight();
+                break;
+            case Kind::Preferred:
+                v = axis == 0 ? e->preferredWidth() : e->preferredHeight();
+                break;
             case Kind::Flexible:
-            default: v = axis == 0 ? e->flexibleWidth() : e->flexibleHeight(); break;
+            default:
+                v = axis == 0 ? e->flexibleWidth() : e->flexibleHeight();
+                break;
         }
         if (!(v >= 0)) continue;  // not set (NaN counts as not set)
         int p = e->layoutPriority();

@@ -69,8 +69,8 @@ void LayoutGroup::RememberArrangement() {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    float required = requiredSpaceWithoutPadding +
-                     static_cast<float>(axis == 0 ? _padding.horizontal() : _padding.vertical());
+    float required =
+        requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? _padding.horizontal() : _padding.vertical());
     float available = axis == 0 ? rectTransform().RawSize().x : rectTransform().RawSize().y;
     float surplus = available - required;
     return static_cast<float>(axis == 0 ? _padding.left : _padding.top) +
@@ -215,8 +215,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float surplus = size - totals.preferred;
     if (surplus > 0) {
         if (totals.flexible == 0)
-            pos = GetStartOffset(axis, totals.preferred - static_cast<float>(axis == 0 ? pad.horizontal()
-                                                                                       : pad.vertical()));
+            pos = GetStartOffset(axis,
+                                 totals.preferred - static_cast<float>(axis == 0 ? pad.horizontal() : pad.vertical()));
         else if (totals.flexible > 0)
             itemFlexibleMultiplier = surplus / totals.flexible;
     }

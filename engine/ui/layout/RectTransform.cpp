@@ -93,7 +93,6 @@ void RectTransform::Observe() const {
     EnsureSynced();
 }
 
-
 void RectTransform::SyncChildren(const RectTransform& t) {
     for (Transform* c : t.children())
         if (auto* r = dynamic_cast<RectTransform*>(c)) {

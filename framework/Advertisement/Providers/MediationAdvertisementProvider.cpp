@@ -58,9 +58,9 @@ void MediationAdvertisementProvider::OnSdkInitialized(const engine::Initializati
 
 void MediationAdvertisementProvider::OnInitializationTimedOut() {
     if (_isInitialized) return;
-    engine::Log::Error("MediationAdvertisementProvider.Initialize, the ad SDK did not finish its initialisation within " +
-                       std::to_string(static_cast<int>(INITIALIZATION_TIMEOUT)) +
-                       " s; advertising is off for this run");
+    engine::Log::Error(
+        "MediationAdvertisementProvider.Initialize, the ad SDK did not finish its initialisation within " +
+        std::to_string(static_cast<int>(INITIALIZATION_TIMEOUT)) + " s; advertising is off for this run");
     FinishInitialization();
 }
 

@@ -25,8 +25,7 @@ public:
     /// name (exact comparison), names the copy after the class and hands its
     /// window over. No entry, a template that cannot be loaded, or a window
     /// of another class: logged, and onComplete never runs.
-    void Instantiate(const WindowClass& windowClass,
-                     std::function<void(Windows::IWindow& window)> onComplete) override;
+    void Instantiate(const WindowClass& windowClass, std::function<void(Windows::IWindow& window)> onComplete) override;
     void Destroy(Windows::IWindow* window) override;
 
     const std::vector<WindowReference<Windows::WindowBase>>& windows() const { return _windows; }

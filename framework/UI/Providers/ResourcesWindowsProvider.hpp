@@ -16,8 +16,7 @@ public:
     ResourcesWindowsProvider(std::string path, std::shared_ptr<Device::IDeviceModule> deviceModule);
 
     using IWindowsProvider::Instantiate;
-    void Instantiate(const WindowClass& windowClass,
-                     std::function<void(Windows::IWindow& window)> onComplete) override;
+    void Instantiate(const WindowClass& windowClass, std::function<void(Windows::IWindow& window)> onComplete) override;
     void Destroy(Windows::IWindow* window) override;
 
 private:

@@ -81,8 +81,8 @@ void CameraController::HandleZoomAndDrag() {
     }
 
     if (engine::Input::GetMouseButtonDown(0)) {
-        const bool overUI = engine::Input::touchCount() > 0 ? IsTouchOverUI(engine::Input::GetTouch(0).fingerId)
-                                                            : IsMouseOverUI();
+        const bool overUI =
+            engine::Input::touchCount() > 0 ? IsTouchOverUI(engine::Input::GetTouch(0).fingerId) : IsMouseOverUI();
         if (!overUI) _isDragStarted = true;
     } else if (engine::Input::GetMouseButton(0) && _isDragStarted) {
         if (_isFollowCamera)

@@ -17,8 +17,8 @@ void Cargo::OnCreated() {
         auto changed = [self](CargoSensor* s) {
             if (Cargo* cargo = self.Get()) cargo->OnSensorChanged(s);
         };
-        _subscriptions.push_back({sensor, sensor->unloadZoneEnter().Subscribe(changed),
-                                  sensor->unloadZoneExit().Subscribe(changed)});
+        _subscriptions.push_back(
+            {sensor, sensor->unloadZoneEnter().Subscribe(changed), sensor->unloadZoneExit().Subscribe(changed)});
     }
 }
 
@@ -35,9 +35,8 @@ void Cargo::OnDestroyed() {
 void Cargo::OnSensorChanged(CargoSensor* /*sensor*/) {
     // A destroyed sensor cannot vouch for its part of the cargo: it counts
     // as outside.
-    const bool all = std::all_of(_cargoSensors.begin(), _cargoSensors.end(), [](const engine::Handle<CargoSensor>& s) {
-        return s && s->isInUnloadZone();
-    });
+    const bool all = std::all_of(_cargoSensors.begin(), _cargoSensors.end(),
+                                 [](const engine::Handle<CargoSensor>& s) { return s && s->isInUnloadZone(); });
     if (all == _isInUnloadZone) return;
     _isInUnloadZone = all;
     if (all)

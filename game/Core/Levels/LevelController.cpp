@@ -132,7 +132,8 @@ void LevelController::SpawnVehicle() {
         position = spawnPoint->transform().position();
         rotation = spawnPoint->transform().rotation();
     } else {
-        engine::Log::Error("LevelController.SpawnVehicle: the level has no active VehicleSpawnPoint; spawning at the origin");
+        engine::Log::Error(
+            "LevelController.SpawnVehicle: the level has no active VehicleSpawnPoint; spawning at the origin");
     }
 
     // The stored vehicle first; when it cannot be read or assembled, the
@@ -218,7 +219,8 @@ void LevelController::OpenWindows() {
         });
     });
 
-    if (_gameDataStorage && !_gameDataStorage->IsTutorialStepCompleted(Constants::TutorialSteps::FIRST_LEVEL_DELIVER_CARGO)) {
+    if (_gameDataStorage &&
+        !_gameDataStorage->IsTutorialStepCompleted(Constants::TutorialSteps::FIRST_LEVEL_DELIVER_CARGO)) {
         _uiModule->Open<UI::Windows::Tutorial::FirstLevelDeliverCargoTutorialWindow>(
             0, [self](UI::Windows::Tutorial::FirstLevelDeliverCargoTutorialWindow* window) {
                 if (LevelController* controller = self.Get(); window && controller) window->Initialize(controller);

@@ -55,7 +55,9 @@ bool SkyResizer::IsFitAtSize(float cameraSize) const {
         // Viewport coordinates of an orthographic camera scale about the
         // centre with 1 / size.
         const float k = camera->orthographicSize() / cameraSize;
-        auto rescale = [k](engine::Vector3 v) { return engine::Vector3{0.5f + (v.x - 0.5f) * k, 0.5f + (v.y - 0.5f) * k, v.z}; };
+        auto rescale = [k](engine::Vector3 v) {
+            return engine::Vector3{0.5f + (v.x - 0.5f) * k, 0.5f + (v.y - 0.5f) * k, v.z};
+        };
         lo = rescale(lo);
         hi = rescale(hi);
     }

@@ -41,8 +41,7 @@ std::int32_t ParseInt32(std::string_view field) {
     }
     if (begin == end) throw FormatError("vehicle text: " + Quoted(field) + " is not a number");
     for (std::size_t i = begin; i < end; ++i)
-        if (field[i] < '0' || field[i] > '9')
-            throw FormatError("vehicle text: " + Quoted(field) + " is not a number");
+        if (field[i] < '0' || field[i] > '9') throw FormatError("vehicle text: " + Quoted(field) + " is not a number");
 
     // Accumulate as a negative value: its range is one larger.
     constexpr std::int64_t LIMIT = -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min());

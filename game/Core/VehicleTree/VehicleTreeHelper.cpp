@@ -118,7 +118,8 @@ bool VehicleTreeHelper::IsConnectedToBase(const VehicleTreeNode& startNode, bool
 
 void VehicleTreeHelper::RemoveBranchesConnectedToBase(VehicleTreeNode& startNode) {
     auto& children = startNode.children();
-    std::erase_if(children, [](const Node& child) { return IsBase(child->block()) || IsConnectedToBase(*child, true); });
+    std::erase_if(children,
+                  [](const Node& child) { return IsBase(child->block()) || IsConnectedToBase(*child, true); });
 }
 
 void VehicleTreeHelper::RemoveDynamicBranches(VehicleTreeNode& startNode) {

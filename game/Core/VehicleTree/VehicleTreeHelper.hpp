@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/core/Object.hpp"
-#include "game/Core/Vehicles/BlockBase.hpp"
 #include "game/Core/VehicleTree/VehicleTreeData.hpp"
 #include "game/Core/VehicleTree/VehicleTreeNode.hpp"
+#include "game/Core/Vehicles/BlockBase.hpp"
 
 namespace Tavelic::Haulstead::Core::VehicleTree {
 

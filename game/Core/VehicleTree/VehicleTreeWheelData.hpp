@@ -9,7 +9,8 @@ namespace Tavelic::Haulstead::Core::VehicleTree {
 
 class VehicleTreeWheelData {
 public:
-    VehicleTreeWheelData(std::int32_t wheelId, Static::WheelType wheelType) : _wheelId(wheelId), _wheelType(wheelType) {}
+    VehicleTreeWheelData(std::int32_t wheelId, Static::WheelType wheelType)
+        : _wheelId(wheelId), _wheelType(wheelType) {}
 
     std::int32_t wheelId() const { return _wheelId; }
     /// Taken from the text as it stands, so it may lie outside the enumeration.

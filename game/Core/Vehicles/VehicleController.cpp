@@ -44,8 +44,7 @@ float SignedAngle(engine::Vector2 u, engine::Vector2 v) {
 }
 
 template <typename P>
-P& PointAt(const std::vector<engine::Handle<P>>& points, std::int32_t index, const BlockBase& block,
-           const char* what) {
+P& PointAt(const std::vector<engine::Handle<P>>& points, std::int32_t index, const BlockBase& block, const char* what) {
     if (index < 0 || static_cast<std::size_t>(index) >= points.size() || !points[static_cast<std::size_t>(index)])
         throw IndexOutOfRangeError(std::string("VehicleController: block ") + std::to_string(block.id()) + " (" +
                                    Static::ToString(block.blockType()) + ") has no " + what + " " +
@@ -519,7 +518,8 @@ void VehicleController::UpdateWheelJoints(bool setEnabled) {
         if (joint && parent) {
             joint->SetAutoConfigureConnectedAnchor(false);
             joint->SetConnectedBody(parent->rigidbody());
-            joint->SetConnectedAnchor(ActuatorJoints::InFrameOf(parent->transform(), mount->transform().position(), true));
+            joint->SetConnectedAnchor(
+                ActuatorJoints::InFrameOf(parent->transform(), mount->transform().position(), true));
         }
         if (setEnabled) wheel->SetJointEnabled(true);
     }

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioTestSupport.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioMixerGroup.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/AudioTestSupport.hpp"
 #include "engine/audio/NullAudioBackend.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
@@ -77,9 +77,8 @@ TEST_F(AudioSourceTest, PlayPauseUnPauseStopFollowOneStateMachine) {
     const Step steps[] = {
         {"unpause", false, false},  // resuming a stopped source starts nothing
         {"pause", false, false},    // nor does pausing it
-        {"play", true, false},    {"pause", false, true}, {"pause", false, true},
-        {"unpause", true, false}, {"stop", false, false}, {"play", true, false},
-        {"play", true, false},  // a second Play restarts
+        {"play", true, false},     {"pause", false, true}, {"pause", false, true}, {"unpause", true, false},
+        {"stop", false, false},    {"play", true, false},  {"play", true, false},  // a second Play restarts
     };
     for (const Step& step : steps) {
         std::string a = step.action;
@@ -91,10 +90,10 @@ TEST_F(AudioSourceTest, PlayPauseUnPauseStopFollowOneStateMachine) {
         EXPECT_EQ(s->isPlaying(), step.playing) << "after " << a;
         EXPECT_EQ(s->isPaused(), step.paused) << "after " << a;
     }
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"Play long on Speaker", "Pause long on Speaker",
-                                                 "UnPause long on Speaker", "Stop long on Speaker",
-                                                 "Play long on Speaker", "Stop long on Speaker",
-                                                 "Play long on Speaker"}));
+    EXPECT_EQ(Trace(),
+              (std::vector<std::string>{"Play long on Speaker", "Pause long on Speaker", "UnPause long on Speaker",
+                                        "Stop long on Speaker", "Play long on Speaker", "Stop long on Speaker",
+                                        "Play long on Speaker"}));
 }
 
 TEST_F(AudioSourceTest, TimeRunsOnlyWhilePlayingAndPauseKeepsIt) {
@@ -145,7 +144,10 @@ TEST_F(AudioSourceTest, VolumesAreClampedToTheUnitRange) {
         float set;
         float stored;
     };
-    const Case cases[] = {{0.4f, 0.4f}, {-1.0f, 0.0f}, {2.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+    const Case cases[] = {{0.4f, 0.4f},
+                          {-1.0f, 0.0f},
+                          {2.0f, 1.0f},
+                          {std::numeric_limits<float>::quiet_NaN(), 0.0f},
                           {std::numeric_limits<float>::infinity(), 0.0f}};
     AudioSource* s = NewSource("Speaker");
     auto group = AudioMixerGroup::Create("Clamped");

@@ -24,7 +24,8 @@ inline std::vector<float> Sine(double seconds, int channels = 1, int rate = TEST
     auto frames = static_cast<std::size_t>(std::lround(seconds * rate));
     std::vector<float> s(frames * static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 50.0 * static_cast<double>(i / channels) / rate));
+        s[i] =
+            0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 50.0 * static_cast<double>(i / channels) / rate));
     return s;
 }
 

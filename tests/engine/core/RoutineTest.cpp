@@ -77,8 +77,8 @@ Routine AfterEndOfFrame(int& at) {
 
 TEST_F(RoutineTest, EachWaitResumesInItsFrame) {
     std::vector<WaitCase> cases = {
-        {"next frame", AfterNextFrame, 1},   {"scaled 0.25 s", AfterScaled, 3},
-        {"realtime 0.25 s", AfterRealtime, 3}, {"wait until frame 2", AfterPredicate, 2},
+        {"next frame", AfterNextFrame, 1},       {"scaled 0.25 s", AfterScaled, 3},
+        {"realtime 0.25 s", AfterRealtime, 3},   {"wait until frame 2", AfterPredicate, 2},
         {"wait while frame < 3", AfterWhile, 3}, {"already true", AfterSatisfiedPredicate, 0},
         {"end of frame", AfterEndOfFrame, 1},
     };
@@ -152,7 +152,6 @@ TEST_F(RoutineTest, RoutinesStopWithTheirOwner) {
         EXPECT_EQ(ticks, frozen) << c.name;
     }
 }
-
 
 // Owners stopped one by one, while the survivors' list is compacted in
 // between: every survivor keeps ticking and every stopped owner stays still.

@@ -239,7 +239,7 @@ TEST_F(SceneEventTest, BadListenersAreLoadErrorsNamingTheFileAndPointer) {
         Assets::Clear();
         scratch.Write("Templates/Bad.template.json", std::string(R"({"objects": [
           {"id": 1, "name": "Root", "components": [{"type": "EventEmitter", "id": 10, "fields": {"fired": )") +
-                                                        c.listeners + R"(}}]},
+                                                         c.listeners + R"(}}]},
           {"id": 2, "name": "A", "parent": 1, "components": [
             {"type": "EventListener", "id": 20}, {"type": "EventMute", "id": 21}]}
         ]})");

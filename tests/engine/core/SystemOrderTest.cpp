@@ -54,11 +54,21 @@ Log RunOneFrame(const std::vector<int>& installOrder, const std::vector<Spec>& s
     for (int i : installOrder) {
         const Spec& s = specs[static_cast<std::size_t>(i)];
         switch (i) {
-            case 0: runtime.AddSystem(std::make_unique<RecorderOf<0>>(s.name, s.order, log)); break;
-            case 1: runtime.AddSystem(std::make_unique<RecorderOf<1>>(s.name, s.order, log)); break;
-            case 2: runtime.AddSystem(std::make_unique<RecorderOf<2>>(s.name, s.order, log)); break;
-            case 3: runtime.AddSystem(std::make_unique<RecorderOf<3>>(s.name, s.order, log)); break;
-            default: runtime.AddSystem(std::make_unique<RecorderOf<4>>(s.name, s.order, log)); break;
+            case 0:
+                runtime.AddSystem(std::make_unique<RecorderOf<0>>(s.name, s.order, log));
+                break;
+            case 1:
+                runtime.AddSystem(std::make_unique<RecorderOf<1>>(s.name, s.order, log));
+                break;
+            case 2:
+                runtime.AddSystem(std::make_unique<RecorderOf<2>>(s.name, s.order, log));
+                break;
+            case 3:
+                runtime.AddSystem(std::make_unique<RecorderOf<3>>(s.name, s.order, log));
+                break;
+            default:
+                runtime.AddSystem(std::make_unique<RecorderOf<4>>(s.name, s.order, log));
+                break;
         }
     }
     runtime.Frame(runtime.settings().fixedDeltaTime);
@@ -73,8 +83,8 @@ TEST(SystemOrderTest, EveryInstallOrderGivesTheSameFrame) {
                                      {"physics", SystemOrder::Physics}};
     const Log want = RunOneFrame({1, 4, 3, 0, 2}, specs);
     ASSERT_FALSE(want.empty());
-    EXPECT_EQ(Log(want.begin(), want.begin() + 5),
-              (Log{"input.BeginFrame", "physics.BeginFrame", "ui.BeginFrame", "render.BeginFrame", "audio.BeginFrame"}));
+    EXPECT_EQ(Log(want.begin(), want.begin() + 5), (Log{"input.BeginFrame", "physics.BeginFrame", "ui.BeginFrame",
+                                                        "render.BeginFrame", "audio.BeginFrame"}));
     EXPECT_EQ(want.back(), "audio.EndFrame");
     EXPECT_NE(std::find(want.begin(), want.end(), "physics.FixedStep"), want.end());
 

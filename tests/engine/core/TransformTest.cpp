@@ -16,7 +16,9 @@ void ExpectNear(Vector3 a, Vector3 b, const char* what = "") {
 class TransformTest : public ::testing::Test {
 protected:
     Runtime runtime;
-    Transform& Make(const char* name, Transform* parent = nullptr) { return CreateSceneObject(name, parent).transform(); }
+    Transform& Make(const char* name, Transform* parent = nullptr) {
+        return CreateSceneObject(name, parent).transform();
+    }
 };
 
 TEST(QuaternionTest, EulerRoundTripsAndComposes) {
@@ -139,7 +141,6 @@ TEST_F(TransformTest, LayersOutsideTheRangeAreRefused) {
     EXPECT_EQ(o.layer(), 31);
     EXPECT_EQ(log.Count(LogLevel::Error, "outside 0-31"), 2u);
 }
-
 
 // Moves of a parent skip a dirty branch nobody read since; a stamp read in
 // between must still change with every later move above it.

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
-#include "engine/physics/ShapeGeometry.hpp"
 #include "engine/physics/PhysicsTestSupport.hpp"
+#include "engine/physics/ShapeGeometry.hpp"
 
 namespace engine::testing {
 namespace {
@@ -25,7 +25,8 @@ struct Sample {
 void ExpectShape(const Collider& c, const std::vector<Sample>& samples) {
     for (const Sample& s : samples) {
         Vector2 world = c.transform().TransformPoint(s.local).xy();
-        EXPECT_EQ(c.OverlapPoint(world), s.inside) << c.name() << " at local (" << s.local.x << ", " << s.local.y << ")";
+        EXPECT_EQ(c.OverlapPoint(world), s.inside)
+            << c.name() << " at local (" << s.local.x << ", " << s.local.y << ")";
     }
 }
 
@@ -33,10 +34,10 @@ TEST_F(ColliderTest, ChildCollidersAreBuiltInTheirBodySpace) {
     Physics::SetGravity({0, 0});
     // The box: x in [-0.3, 0.7], y in [-0.2, 0.2] locally. The triangle is
     // lopsided, so a mirror that was lost would show.
-    const std::vector<Sample> boxSamples = {{{0.6f, 0.1f}, true}, {{-0.25f, -0.15f}, true}, {{0.76f, 0}, false},
-                                            {{0, 0.26f}, false}};
-    const std::vector<Sample> triangleSamples = {{{0.2f, 0.2f}, true}, {{0.9f, 0.03f}, true}, {{0.2f, -0.2f}, false},
-                                                 {{0.5f, 0.4f}, false}};
+    const std::vector<Sample> boxSamples = {
+        {{0.6f, 0.1f}, true}, {{-0.25f, -0.15f}, true}, {{0.76f, 0}, false}, {{0, 0.26f}, false}};
+    const std::vector<Sample> triangleSamples = {
+        {{0.2f, 0.2f}, true}, {{0.9f, 0.03f}, true}, {{0.2f, -0.2f}, false}, {{0.5f, 0.4f}, false}};
     for (bool withBody : {true, false}) {
         SCOPED_TRACE(withBody ? "on a body" : "on the ground");
         // The root is mirrored too, like a flipped block carrying its chunk.
@@ -327,9 +328,21 @@ TEST_F(ColliderTest, ShapesFollowMovesBelowTheBodyBetweenSteps) {
         Vector2 offset;  // the tip's centre from the body, after the move
     };
     const Case cases[] = {
-        {"the arm moved", [&] { arm.transform().SetLocalPosition({2, 1, 0}); }, {3, 1}},
-        {"the arm turned", [&] { arm.transform().SetLocalEulerAngles({0, 0, 90}); }, {2, 2}},
-        {"the body scaled", [&] { carrier.transform().SetLocalScale({2, 2, 1}); }, {4, 4}},
+        {"the arm moved",
+         [&] {
+             arm.transform().SetLocalPosition({2, 1, 0});
+         },
+         {3, 1}},
+        {"the arm turned",
+         [&] {
+             arm.transform().SetLocalEulerAngles({0, 0, 90});
+         },
+         {2, 2}},
+        {"the body scaled",
+         [&] {
+             carrier.transform().SetLocalScale({2, 2, 1});
+         },
+         {4, 4}},
     };
     for (const Case& c : cases) {
         Step(3);  // steps in between: the branch is dirty and unread

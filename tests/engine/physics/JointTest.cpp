@@ -5,9 +5,9 @@
 
 #include "engine/physics/FixedJoint.hpp"
 #include "engine/physics/HingeJoint.hpp"
+#include "engine/physics/PhysicsTestSupport.hpp"
 #include "engine/physics/SliderJoint.hpp"
 #include "engine/physics/WheelJoint.hpp"
-#include "engine/physics/PhysicsTestSupport.hpp"
 
 namespace engine::testing {
 namespace {
@@ -221,7 +221,8 @@ TEST_F(JointTest, ChunksSplitAndJoinAgainWithinAFrame) {
     wheelJoint->SetAutoConfigureConnectedAnchor(false);
     auto hangWheelOn = [&](Rigidbody* body) {
         wheelJoint->SetConnectedBody(body);
-        wheelJoint->SetConnectedAnchor(body->transform().InverseTransformPoint(wheelObject.transform().position()).xy());
+        wheelJoint->SetConnectedAnchor(
+            body->transform().InverseTransformPoint(wheelObject.transform().position()).xy());
     };
     auto makeRigid = [&](Rigidbody* baseBody) {
         baseBody->SetMass(1);

@@ -6,8 +6,8 @@
 #include "engine/assets/ComponentRegistry.hpp"
 #include "engine/assets/Instantiate.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
-#include "engine/physics/WheelJoint.hpp"
 #include "engine/physics/PhysicsTestSupport.hpp"
+#include "engine/physics/WheelJoint.hpp"
 
 namespace engine::testing {
 namespace {

@@ -58,7 +58,14 @@ TEST_F(QueryTest, OverlapColliderCountsRealOverlapsOnly) {
         {"box touching", {1, 0}, 0, box, {}, false},
         {"box 1 mm apart", {1.001f, 0}, 0, box, {}, false},
         {"box 1 cm in", {0.99f, 0}, 0, box, {}, true},
-        {"small box inside", {0, 0}, 0, [](SceneObject& o) { return MakeBox(o, {0.2f, 0.2f}); }, {}, true},
+        {"small box inside",
+         {0, 0},
+         0,
+         [](SceneObject& o) {
+             return MakeBox(o, {0.2f, 0.2f});
+         },
+         {},
+         true},
         {"turned box, corner 5 cm in", {1.157f, 0}, 45, box, {}, true},
         {"turned box, corner 3 mm off", {1.21f, 0}, 45, box, {}, false},
         {"circle touching", {1, 0}, 0, circle, {}, false},
@@ -221,12 +228,27 @@ TEST_F(QueryTest, RepeatedQueriesSyncOnlyWhatChanged) {
         Vector2 probe;
         std::size_t hits;
     } changes[] = {
-        {"moved by its transform", [&] { box->transform().SetPosition({5, 0, 0}); }, {5, 0}, 1},
+        {"moved by its transform",
+         [&] {
+             box->transform().SetPosition({5, 0, 0});
+         },
+         {5, 0},
+         1},
         {"left the old place", [] {}, {0, 0}, 0},
-        {"resized", [&] { static_cast<BoxCollider*>(box)->SetSize({3, 1}); }, {6.2f, 0}, 1},
+        {"resized",
+         [&] {
+             static_cast<BoxCollider*>(box)->SetSize({3, 1});
+         },
+         {6.2f, 0},
+         1},
         {"moved to an ignored layer", [&] { box->sceneObject().SetLayer(IGNORE_RAYCAST_LAYER); }, {5, 0}, 0},
         {"back on the default layer", [&] { box->sceneObject().SetLayer(0); }, {5, 0}, 1},
-        {"a new collider", [&] { MakeBox(Object("Second", {-5, 0})); }, {-5, 0}, 1},
+        {"a new collider",
+         [&] {
+             MakeBox(Object("Second", {-5, 0}));
+         },
+         {-5, 0},
+         1},
         {"its parent moved",
          [&] {
              SceneObject& parent = Object("Parent", {0, 0});
@@ -240,7 +262,6 @@ TEST_F(QueryTest, RepeatedQueriesSyncOnlyWhatChanged) {
         c.apply();
         EXPECT_EQ(overlapsAt(c.probe), c.hits) << c.name;
     }
-
 }
 
 }  // namespace

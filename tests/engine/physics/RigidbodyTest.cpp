@@ -159,7 +159,7 @@ TEST_F(RigidbodyTest, InterpolationMovesOnlyTheDrawnPose) {
     Rigidbody& plain = BoxBody("Plain", {0, 5});
     plain.SetVelocity({1, 0});
 
-    Step();                      // one step: x = 0.02
+    Step();                       // one step: x = 0.02
     runtime->Frame(STEP * 0.5f);  // half-way to the next step
     EXPECT_NEAR(smooth.transform().position().x, 0.02f, 1e-5f) << "the transform holds the step pose";
     EXPECT_NEAR(world().interpolationFactor(), 0.5f, 1e-3f);

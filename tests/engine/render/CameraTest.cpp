@@ -72,29 +72,51 @@ TEST_P(CameraConversionTest, ConversionsRoundTrip) {
 }
 
 // 200 x 100 pixels at size 1: the view is 4 x 2 world units, 50 pixels per unit.
-INSTANTIATE_TEST_SUITE_P(
-    Cameras, CameraConversionTest,
-    ::testing::Values(
-        CameraCase{"centred",
-                   200, 100, {0, 0, -10}, 0, 1, {},
-                   {{{0, 0, 0}, {100, 50, 10}}, {{2, 1, 0}, {200, 100, 10}}, {{-2, -1, 5}, {0, 0, 15}},
-                    {{1, 0.5f, 0}, {150, 75, 10}}}},
-        CameraCase{"moved and zoomed out",
-                   200, 100, {3, -1, -10}, 0, 2, {},
-                   {{{3, -1, 0}, {100, 50, 10}}, {{7, 1, 0}, {200, 100, 10}}}},
-        CameraCase{"turned a quarter counter-clockwise",
-                   200, 100, {0, 0, -10}, 90, 1, {},
-                   // The camera's right is world up, so world up shows to the right.
-                   {{{0, 1, 0}, {150, 50, 10}}, {{-1, 0, 0}, {100, 100, 10}}}},
-        CameraCase{"right half of the screen",
-                   200, 100, {0, 0, -10}, 0, 1, {0.5f, 0, 0.5f, 1},
-                   {{{0, 0, 0}, {150, 50, 10}}, {{1, 1, 0}, {200, 100, 10}}, {{-1, -1, 0}, {100, 0, 10}}}}),
-    [](const auto& param) {
-        std::string n = param.param.name;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Cameras, CameraConversionTest,
+                         ::testing::Values(CameraCase{"centred",
+                                                      200,
+                                                      100,
+                                                      {0, 0, -10},
+                                                      0,
+                                                      1,
+                                                      {},
+                                                      {{{0, 0, 0}, {100, 50, 10}},
+                                                       {{2, 1, 0}, {200, 100, 10}},
+                                                       {{-2, -1, 5}, {0, 0, 15}},
+                                                       {{1, 0.5f, 0}, {150, 75, 10}}}},
+                                           CameraCase{"moved and zoomed out",
+                                                      200,
+                                                      100,
+                                                      {3, -1, -10},
+                                                      0,
+                                                      2,
+                                                      {},
+                                                      {{{3, -1, 0}, {100, 50, 10}}, {{7, 1, 0}, {200, 100, 10}}}},
+                                           CameraCase{"turned a quarter counter-clockwise",
+                                                      200,
+                                                      100,
+                                                      {0, 0, -10},
+                                                      90,
+                                                      1,
+                                                      {},
+                                                      // The camera's right is world up, so world up shows to the right.
+                                                      {{{0, 1, 0}, {150, 50, 10}}, {{-1, 0, 0}, {100, 100, 10}}}},
+                                           CameraCase{"right half of the screen",
+                                                      200,
+                                                      100,
+                                                      {0, 0, -10},
+                                                      0,
+                                                      1,
+                                                      {0.5f, 0, 0.5f, 1},
+                                                      {{{0, 0, 0}, {150, 50, 10}},
+                                                       {{1, 1, 0}, {200, 100, 10}},
+                                                       {{-1, -1, 0}, {100, 0, 10}}}}),
+                         [](const auto& param) {
+                             std::string n = param.param.name;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
 
 TEST(CameraTest, ViewportIsZeroToOneAcrossTheView) {
     Runtime runtime;

@@ -53,13 +53,13 @@ TEST_F(DemoSceneTest, RendersTheDemoScene) {
     camera->SetOrthographicSize(4);  // 12 x 8 units, 40 pixels per unit
     camera->SetBackgroundColor({0.55f, 0.75f, 0.95f, 1});
 
-    Add("rounded_box.svg", {0, -3, 0}, 0, {5, 1, 1});                  // the ground, 10 x 1 units
+    Add("rounded_box.svg", {0, -3, 0}, 0, {5, 1, 1});  // the ground, 10 x 1 units
     Add("circle.svg", {-4, 0, 0}, 0, {1.5f, 1.5f, 1}, {1, 0.3f, 0.3f, 1}, 1);
-    Add("quadrants.svg", {-1, 1, 0}, 0, {2, 2, 1});                    // as authored
-    Add("quadrants.svg", {2, 1, 0}, 0, {-2, 2, 1});                    // mirrored by scale
-    Add("white.svg", {0, 2, 0}, 0, {0.6f, 0.6f, 1}, {0, 0, 1, 0.8f}, 2);  // over the first one's corner
-    Add("arrow.svg", {-5, 3, 0}, 45);                                  // tail at the object, pointing up-right
-    Add("arrow.svg", {5, 3, 0}, 0)->SetFlipX(true);                    // pointing left
+    Add("quadrants.svg", {-1, 1, 0}, 0, {2, 2, 1});                         // as authored
+    Add("quadrants.svg", {2, 1, 0}, 0, {-2, 2, 1});                         // mirrored by scale
+    Add("white.svg", {0, 2, 0}, 0, {0.6f, 0.6f, 1}, {0, 0, 1, 0.8f}, 2);    // over the first one's corner
+    Add("arrow.svg", {-5, 3, 0}, 45);                                       // tail at the object, pointing up-right
+    Add("arrow.svg", {5, 3, 0}, 0)->SetFlipX(true);                         // pointing left
     Add("corner_pivot.svg", {3, -2.5f, 0}, 0, {1, 1, 1}, {1, 1, 1, 1}, 1);  // grows up-right from the corner
 
     const char* keep = std::getenv("HAULSTEAD_RENDER_DEMO_PNG");

@@ -1,8 +1,8 @@
 #include "engine/render/GeometryClip.hpp"
 
 #include <SDL.h>
-#include <string>
 #include <gtest/gtest.h>
+#include <string>
 
 #include <cmath>
 #include <limits>
@@ -36,9 +36,9 @@ SDL_Vertex V(float x, float y, Uint8 r = 255, float u = 0, float v = 0) {
 
 TEST(ClipTrianglesTest, InsideTrianglesPassAsTheyAreAndOutsideOnesGo) {
     const GeometryClipRect clip{0, 0, 100, 100};
-    std::vector<SDL_Vertex> in = {V(10, 10), V(90, 10), V(50, 90),         // inside
-                                  V(200, 10), V(300, 10), V(250, 90),      // right of the rectangle
-                                  V(-50, -50), V(-10, -60), V(-30, -5)};   // above and left
+    std::vector<SDL_Vertex> in = {V(10, 10),   V(90, 10),   V(50, 90),    // inside
+                                  V(200, 10),  V(300, 10),  V(250, 90),   // right of the rectangle
+                                  V(-50, -50), V(-10, -60), V(-30, -5)};  // above and left
     std::vector<SDL_Vertex> out;
     std::vector<int> indices;
     ASSERT_TRUE(ClipTriangles(in, {}, clip, out, indices));

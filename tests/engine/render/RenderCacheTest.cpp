@@ -43,9 +43,12 @@ TEST(RasterSizeTest, LevelsScaleTheNaturalSizeWithinTheLimit) {
     struct Case {
         int level, maxSide, w, h;
     } cases[] = {
-        {0, Sprite::MAX_TEXTURE_SIZE, 96, 67}, {1, Sprite::MAX_TEXTURE_SIZE, 192, 133},
-        {-1, Sprite::MAX_TEXTURE_SIZE, 48, 33}, {3, Sprite::MAX_TEXTURE_SIZE, 768, 533},
-        {3, 400, 400, 278},                     {9, 100000, 768, 533},  // levels and limits clamp
+        {0, Sprite::MAX_TEXTURE_SIZE, 96, 67},
+        {1, Sprite::MAX_TEXTURE_SIZE, 192, 133},
+        {-1, Sprite::MAX_TEXTURE_SIZE, 48, 33},
+        {3, Sprite::MAX_TEXTURE_SIZE, 768, 533},
+        {3, 400, 400, 278},
+        {9, 100000, 768, 533},  // levels and limits clamp
         {0, 48, 48, 33},
     };
     for (const Case& c : cases) {
@@ -214,9 +217,9 @@ TEST_F(RenderCacheTest, ASpriteFarLargerThanTheScreenIsRasterisedAtTheLimitAndHe
             EXPECT_TRUE(Near(PixelAt(zoomed.get(), 180, 20), YELLOW));
         } else {
             // Turned a twelfth left, the quadrants' edges run at 30 and 120 degrees.
-            EXPECT_TRUE(Near(PixelAt(zoomed.get(), 60, 73), RED)) << c.name;     // 150 degrees
-            EXPECT_TRUE(Near(PixelAt(zoomed.get(), 112, 95), GREEN)) << c.name;  // 75 degrees
-            EXPECT_TRUE(Near(PixelAt(zoomed.get(), 190, 50), YELLOW)) << c.name; // 0 degrees
+            EXPECT_TRUE(Near(PixelAt(zoomed.get(), 60, 73), RED)) << c.name;      // 150 degrees
+            EXPECT_TRUE(Near(PixelAt(zoomed.get(), 112, 95), GREEN)) << c.name;   // 75 degrees
+            EXPECT_TRUE(Near(PixelAt(zoomed.get(), 190, 50), YELLOW)) << c.name;  // 0 degrees
         }
 
         // Wholly on the screen it is drawn from a texture, its pixels freed.

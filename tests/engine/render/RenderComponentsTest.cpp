@@ -29,9 +29,11 @@ TEST(RenderComponentsTest, AuthoredFieldsReachTheComponents) {
     auto* follow = o.AddComponent<FollowCamera>();
     ReadContext ctx("test");
     FieldsOf<Camera>().ReadObject(camera, JSON::parse(R"({"_orthographicSize": 3, "_cullingMask": 5,
-        "_backgroundColor": "#FF000080", "_isMain": false, "_rect": {"x": 0.5, "width": 0.5}})"), ctx, JSONPath());
+        "_backgroundColor": "#FF000080", "_isMain": false, "_rect": {"x": 0.5, "width": 0.5}})"),
+                                  ctx, JSONPath());
     FieldsOf<FollowCamera>().ReadObject(follow, JSON::parse(R"({"_lens": {"orthographicSize": 7},
-        "_followOffset": [1, 2, -10], "_damping": [0.5, 0, 0], "_follow": null})"), ctx, JSONPath());
+        "_followOffset": [1, 2, -10], "_damping": [0.5, 0, 0], "_follow": null})"),
+                                        ctx, JSONPath());
     EXPECT_FLOAT_EQ(camera->orthographicSize(), 3);
     EXPECT_EQ(camera->cullingMask(), 5);
     EXPECT_TRUE(camera->DrawsLayer(2));

@@ -187,9 +187,8 @@ TEST_F(SpriteDrawingTest, TintMultipliesTheImage) {
         r->SetSprite(Sprite::Load(RenderData(c.file)));
         r->SetColor(c.tint);
         auto shot = Capture();
-        EXPECT_TRUE(Near(PixelAt(shot.get(), 90, 60), c.expected, 4)) << c.file << " tint " << c.tint.r << ","
-                                                                       << c.tint.g << "," << c.tint.b << ","
-                                                                       << c.tint.a;
+        EXPECT_TRUE(Near(PixelAt(shot.get(), 90, 60), c.expected, 4))
+            << c.file << " tint " << c.tint.r << "," << c.tint.g << "," << c.tint.b << "," << c.tint.a;
     }
 }
 

@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "engine/core/Log.hpp"
-#include "engine/render/ImageInfo.hpp"
-#include "engine/render/Sprite.hpp"
 #include "engine/io/TempDir.hpp"
+#include "engine/render/ImageInfo.hpp"
 #include "engine/render/RenderTestSupport.hpp"
+#include "engine/render/Sprite.hpp"
 
 using namespace engine;
 using engine::testing::RenderData;
@@ -33,7 +33,10 @@ TEST(SvgInfoTest, ReadsSizeAndSpriteSettingsFromTheRootElement) {
         {"after declaration and comment",
          "<?xml version=\"1.0\"?>\n<!-- <svg width=\"1\" height=\"1\"> -->\n<svg\n width='64' height='32'\n "
          "data-pixels-per-unit='32' data-pivot='0.25 1'>",
-         64, 32, 32, {0.25f, 1}},
+         64,
+         32,
+         32,
+         {0.25f, 1}},
         {"data names are not confused with size", R"(<svg data-width="5" width="8" height="9">)", 8, 9, 0, {-1, -1}},
     };
     for (const SvgCase& c : cases) {
@@ -54,7 +57,11 @@ TEST(SvgInfoTest, ReadsSizeAndSpriteSettingsFromTheRootElement) {
 }
 
 TEST(SvgInfoTest, RejectsFilesWithoutAUsableRoot) {
-    const char* bad[] = {"", "<html></html>", "<svg>", R"(<svg width="0" height="10">)", R"(<svgx width="1" height="1">)",
+    const char* bad[] = {"",
+                         "<html></html>",
+                         "<svg>",
+                         R"(<svg width="0" height="10">)",
+                         R"(<svgx width="1" height="1">)",
                          "<svg width=\"1\" height=\"1\""};
     for (const char* text : bad) {
         std::string error;
@@ -139,8 +146,14 @@ TEST(SpriteTest, VectorSpritesRasteriseAtPowerOfTwoLevels) {
     struct Case {
         float scale;
         int level;
-    } cases[] = {{1.0f, 0}, {0.9f, 0}, {1.01f, 1}, {2.0f, 1}, {0.3f, -1}, {100.0f, Sprite::MAX_LEVEL},
-                 {0.001f, Sprite::MIN_LEVEL}, {0.0f, 0}};
+    } cases[] = {{1.0f, 0},
+                 {0.9f, 0},
+                 {1.01f, 1},
+                 {2.0f, 1},
+                 {0.3f, -1},
+                 {100.0f, Sprite::MAX_LEVEL},
+                 {0.001f, Sprite::MIN_LEVEL},
+                 {0.0f, 0}};
     for (const Case& c : cases) EXPECT_EQ(sprite->LevelFor(c.scale), c.level) << c.scale;
     SDL_Surface* doubled = sprite->Pixels(1);
     ASSERT_NE(doubled, nullptr);

@@ -96,7 +96,9 @@ TEST_F(MediationSdkTest, AHungInitialisationNeverReports) {
     settings.initializationHangs = true;
     MediationSdk::SetSettings(settings);
     bool reported = false;
-    MediationManager::Builder().WithInitializationListener([&](const InitializationConfiguration&) { reported = true; }).Build();
+    MediationManager::Builder()
+        .WithInitializationListener([&](const InitializationConfiguration&) { reported = true; })
+        .Build();
     Frames(200);
     EXPECT_FALSE(reported);
 }

@@ -91,7 +91,7 @@ TEST_F(UIAdPresenterTest, TheDimLayerKeepsClicksFromTheScreenBelow) {
     UIAdPresenter presenter;
     presenter.Present(Ad(AdKind::Interstitial, 2.0f), Counter());
     Frame();
-    ClickAt(20, 20);                                // the dim corner
+    ClickAt(20, 20);                                 // the dim corner
     ClickAt(SCREEN_W / 2.0f, SCREEN_H / 2.0f + 40);  // the card itself
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(closes, 0);
@@ -126,9 +126,7 @@ TEST_F(UIAdPresenterTest, ARewardedAdCannotBeClosedBeforeItsDuration) {
 }
 
 TEST_F(UIAdPresenterTest, DestroyingThePresenterClosesWhatItShows) {
-    {
-        UIAdPresenter idle;
-    }
+    { UIAdPresenter idle; }
     EXPECT_EQ(closes, 0);
 
     auto presenter = std::make_unique<UIAdPresenter>();
@@ -180,9 +178,9 @@ TEST_F(UIAdPresenterTest, TheManagerPaysARewardClosedThroughTheButton) {
     MediationSdk::SetPresenter(presenter);
 
     std::shared_ptr<MediationManager> manager;
-    MediationManager::Builder().WithInitializationListener([&](const InitializationConfiguration& c) {
-        manager = c.manager;
-    }).Build();
+    MediationManager::Builder()
+        .WithInitializationListener([&](const InitializationConfiguration& c) { manager = c.manager; })
+        .Build();
     for (int i = 0; i < 3; ++i) Frame(STEP);
     ASSERT_TRUE(manager);
     ASSERT_TRUE(manager->isReady(AdKind::Rewarded));

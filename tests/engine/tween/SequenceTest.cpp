@@ -55,8 +55,8 @@ TEST_F(SequenceTest, InsertedTweensAndAnIntervalLoopFromTheirStartValues) {
         float alpha;
         float along;  // fraction of the way from start to end
     } samples[] = {
-        {0.15, 0.5f, 0},    {0.6, 1, 0.032f},     {1.05, 1, 0.5f},  {1.95, 0.5f, 1},
-        {2.05, 1.0f / 6, 1}, {2.25, 0.5f, 0},     {3.15, 1, 0.5f},  {4.35, 0.5f, 0},
+        {0.15, 0.5f, 0},     {0.6, 1, 0.032f}, {1.05, 1, 0.5f}, {1.95, 0.5f, 1},
+        {2.05, 1.0f / 6, 1}, {2.25, 0.5f, 0},  {3.15, 1, 0.5f}, {4.35, 0.5f, 0},
     };
     for (const Sample& x : samples) {
         AdvanceTo(x.time);

@@ -34,7 +34,8 @@ TEST_F(TweenTargetTest, KillOfATargetStopsItsTweensOnlyAndDoesNotComplete) {
     auto s = Tweens::CreateSequence();
     auto nested = Tweens::ScaleYTo(*a, 5, 1);
     s->Append(nested).Append(Tweens::ScaleXTo(*b, 3, 1));
-    for (auto* t : {static_cast<Tween*>(move.get()), static_cast<Tween*>(scale.get()), static_cast<Tween*>(other.get())})
+    for (auto* t :
+         {static_cast<Tween*>(move.get()), static_cast<Tween*>(scale.get()), static_cast<Tween*>(other.get())})
         t->OnComplete([&] { ++completed; });
     Frames(2);
     EXPECT_TRUE(Tweens::IsTweening(*a));

@@ -68,7 +68,10 @@ protected:
 TEST_F(TweenTest, ATweenMadeDuringAFrameFirstAdvancesInTheNextFrame) {
     auto* s = runtime.CreateObject("Starter").AddComponent<Starter>();
     std::shared_ptr<ValueTween<float>> t;
-    s->start = [&] { t = Track(1, 0.2f); t->SetEase(Ease::Linear); };
+    s->start = [&] {
+        t = Track(1, 0.2f);
+        t->SetEase(Ease::Linear);
+    };
     Frames(1);
     ASSERT_TRUE(t);
     EXPECT_EQ(value, 0);
@@ -86,7 +89,7 @@ TEST_F(TweenTest, DelayWaitsAndFromSetsTheStartAtOnce) {
     value = 100;  // ignored: the start was given
     Frames(2);    // 0.2 s: still waiting
     EXPECT_EQ(value, 100);
-    Frames(1);    // 0.05 s into the tween
+    Frames(1);  // 0.05 s into the tween
     EXPECT_NEAR(value, 4 + 6 * 0.25f, 1e-4f);
     Frames(2);
     EXPECT_EQ(value, 10);

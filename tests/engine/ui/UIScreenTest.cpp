@@ -43,7 +43,7 @@ TEST_F(UIScreenTest, TheTestScreenRendersHeadless) {
     auto top = pixel(screen.gradientTop), bottom = pixel(screen.gradientBottom);
     EXPECT_GT(top[0], bottom[0] + 100);  // pale at the top, deep blue at the bottom
     auto on = pixel(screen.toggleOnBackground), off = pixel(screen.toggleOffBackground);
-    EXPECT_GT(on[1], on[0] + 60);  // green track
+    EXPECT_GT(on[1], on[0] + 60);              // green track
     EXPECT_LT(std::abs(off[0] - off[1]), 20);  // grey track
     auto button = pixel(screen.buttonCentre);
     EXPECT_GT(button[0], 200);

@@ -73,7 +73,8 @@ struct Builder {
     }
     /// A switch drawn as a knob over a coloured track.
     Image& Switch(const std::string& name, Transform& parent, Vector2 position, bool on) {
-        Image& track = Panel(name, parent, position, {160, 72}, on ? Color{0.30f, 0.75f, 0.35f, 1} : Color{0.62f, 0.62f, 0.66f, 1}, 24);
+        Image& track = Panel(name, parent, position, {160, 72},
+                             on ? Color{0.30f, 0.75f, 0.35f, 1} : Color{0.62f, 0.62f, 0.66f, 1}, 24);
         track.sceneObject().AddComponent<Button>();
         Image& knob = Panel(name + "Knob", track.rectTransform(), {on ? 44.0f : -44.0f, 0}, {60, 60}, Color::white());
         knob.SetSprite(Sprite::Load(Data("knob.svg")));
@@ -83,9 +84,7 @@ struct Builder {
     }
 };
 
-Vector2 ScreenPoint(const RectTransform& r, Vector2 local) {
-    return r.TransformPoint({local.x, local.y, 0}).xy();
-}
+Vector2 ScreenPoint(const RectTransform& r, Vector2 local) { return r.TransformPoint({local.x, local.y, 0}).xy(); }
 
 }  // namespace
 
@@ -137,7 +136,8 @@ TestScreen BuildTestScreen(Runtime& runtime) {
     row->SetPadding({20, 20, 20, 20});
     row->SetSpacing(20);
     row->SetChildAlignment(TextAnchor::MiddleLeft);
-    content.sceneObject().AddComponent<ContentSizeFitter>()->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    content.sceneObject().AddComponent<ContentSizeFitter>()->SetHorizontalFit(
+        ContentSizeFitter::FitMode::PreferredSize);
     for (int i = 1; i <= 14; ++i) {
         float hue = static_cast<float>(i % 5) / 5.0f;
         Image& item = b.Panel("Item" + std::to_string(i), content, {0, 0}, {160, 170},

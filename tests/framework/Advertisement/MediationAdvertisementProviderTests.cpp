@@ -160,8 +160,8 @@ TEST_F(MediationAdvertisementProviderTest, RewardedSequences) {
         int framesOnScreen;
         std::vector<R> expected;
     };
-    for (const Case& c : {Case{4, {R::Loading, R::Opened, R::Rewarded, R::Closed}},
-                          Case{1, {R::Loading, R::Opened, R::Closed}}}) {
+    for (const Case& c :
+         {Case{4, {R::Loading, R::Opened, R::Rewarded, R::Closed}}, Case{1, {R::Loading, R::Opened, R::Closed}}}) {
         SCOPED_TRACE(c.framesOnScreen);
         rewardeds.clear();
         Frames(4);  // the next one has loaded

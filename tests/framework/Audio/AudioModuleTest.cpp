@@ -74,9 +74,8 @@ protected:
     AudioModule* module = Helpers::SceneObjectHelper::CreateDontDestroy<AudioModule>();
 
     void SetUp() override {
-        provider->clips = {{"Main", MakeClip("Main", 60.0)},
-                           {"Other", MakeClip("Other", 60.0)},
-                           {"click", MakeClip("click", 0.25)}};
+        provider->clips = {
+            {"Main", MakeClip("Main", 60.0)}, {"Other", MakeClip("Other", 60.0)}, {"click", MakeClip("click", 0.25)}};
     }
     void Init(int maxSounds = AudioModule::DEFAULT_MAX_SOUNDS_COUNT,
               std::shared_ptr<Providers::IAudioMixerGroupProvider> groups = nullptr) {
@@ -191,7 +190,8 @@ TEST_F(AudioModuleTest, AFadeOfTimeZeroOrLessWritesItsTargetAtOnce) {
              module->FadeInMusic(t, 0.0f);
          },
          0.6f, true, false},
-        {"unpause", [&](int t) {
+        {"unpause",
+         [&](int t) {
              module->PauseMusic(t, 0.0f);
              module->UnPauseMusic(t, 0.0f);
          },
@@ -240,8 +240,8 @@ TEST_F(AudioModuleTest, ANewFadeOnATrackCancelsTheOneRunning) {
              module->StopMusic(0, 1.0f);
          },
          [&] { module->UnPauseMusic(0, 0.5f); }, true, false, 1.0f},
-        {"pause during a fade-in", [&] { module->PlayMusic("Main", 0, 1.0f); },
-         [&] { module->PauseMusic(0, 0.2f); }, false, true, 0.0f},
+        {"pause during a fade-in", [&] { module->PlayMusic("Main", 0, 1.0f); }, [&] { module->PauseMusic(0, 0.2f); },
+         false, true, 0.0f},
         {"fade-in during a fade-out",
          [&] {
              module->PlayMusic("Main", 0, 0.0f);
@@ -274,12 +274,14 @@ TEST_F(AudioModuleTest, AVolumeSetFinishesTheFadesOfATrack) {
     };
     const std::vector<Case> cases = {
         {"fade-in", [&] { module->PlayMusic("Main", 1, 1.0f); }, 0.3f, true, "Main"},
-        {"stop", [&] {
+        {"stop",
+         [&] {
              module->PlayMusic("Main", 2, 0.0f);
              module->StopMusic(2, 1.0f);
          },
          1.0f, false, "Main"},
-        {"music change", [&] {
+        {"music change",
+         [&] {
              module->PlayMusic("Main", 3, 0.0f);
              module->PlayMusic("Other", 3, 1.0f);
          },
@@ -395,8 +397,8 @@ TEST_F(AudioModuleTest, VolumesAreClampedAndOnlyTheSoundsVolumeAnnouncesItself) 
         float set;
         float stored;
     };
-    const Case cases[] = {{0.25f, 0.25f}, {0.25f, 0.25f}, {2.0f, 1.0f}, {-1.0f, 0.0f},
-                          {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    const Case cases[] = {
+        {0.25f, 0.25f}, {0.25f, 0.25f}, {2.0f, 1.0f}, {-1.0f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     int raises = 0;
     for (const Case& c : cases) {
         module->SetMusicVolume(c.set);
@@ -501,8 +503,9 @@ TEST(AudioMixerGroupProviderTest, ItIsReadFromItsAssetFileAndLooksIdsUpExactly) 
     EXPECT_EQ(provider->Get("silent"), nullptr);
     EXPECT_EQ(provider->Get("absent"), nullptr);
 
-    assets.WriteFile("Config/Audio/Bad.asset.json",
-                     R"({"type": "AudioMixerGroupProvider", "fields": {"_audioMixerGroups": [{"id": "x", "group": 3}]}})");
+    assets.WriteFile(
+        "Config/Audio/Bad.asset.json",
+        R"({"type": "AudioMixerGroupProvider", "fields": {"_audioMixerGroups": [{"id": "x", "group": 3}]}})");
     EXPECT_THROW(engine::Assets::LoadConfig<Providers::AudioMixerGroupProvider>("Config/Audio/Bad"),
                  engine::AssetError);
 }

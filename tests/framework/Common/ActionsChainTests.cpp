@@ -60,8 +60,8 @@ TEST_F(ActionsChainTest, EmptyStepStopsTheChainForGood) {
     chain.Add([&](Continuation next) { first = next; }).Add(nullptr).Add(Sync("after null"));
     chain.Run();
 
-    first();   // meets the empty step
-    first();   // a second advance must not get past it either
+    first();  // meets the empty step
+    first();  // a second advance must not get past it either
     EXPECT_EQ(log, (std::vector<std::string>{}));
 }
 

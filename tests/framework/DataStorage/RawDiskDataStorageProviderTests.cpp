@@ -79,7 +79,9 @@ TEST_F(RawDiskDataStorageProviderTest, EachValueIsExactlyTheBytesOfItsFile) {
 
 TEST_F(RawDiskDataStorageProviderTest, MissingFilesReadAsNoValueAndAByteOrderMarkIsDropped) {
     EXPECT_EQ(Get("never_written"), std::nullopt);
-    WriteRaw(folder + "/bom.data", "\xEF\xBB\xBF" "abc");
+    WriteRaw(folder + "/bom.data",
+             "\xEF\xBB\xBF"
+             "abc");
     EXPECT_EQ(Get("bom"), "abc");
     WriteRaw(folder + "/only_bom.data", "\xEF\xBB\xBF");
     EXPECT_EQ(Get("only_bom"), std::nullopt);
@@ -92,15 +94,9 @@ TEST_F(RawDiskDataStorageProviderTest, MissingFilesReadAsNoValueAndAByteOrderMar
 
 TEST_F(RawDiskDataStorageProviderTest, KeysThatAreNotPlainFileNamesAreRefused) {
     const std::string refused[] = {
-        "",
-        "a/b",
-        "/etc/passwd",
-        "a\\b",
-        "..",
-        "../outside",
-        "x..y",
-        "a\0b"s,
-        std::string(RawDiskDataStorageProvider::MAX_KEY_BYTES + 1, 'k'),
+        "",     "a/b",   "/etc/passwd",
+        "a\\b", "..",    "../outside",
+        "x..y", "a\0b"s, std::string(RawDiskDataStorageProvider::MAX_KEY_BYTES + 1, 'k'),
     };
     for (const auto& key : refused) {
         SCOPED_TRACE(testing::Message() << "key of " << key.size() << " bytes: " << key.substr(0, 20));
@@ -206,7 +202,7 @@ TEST(RawDiskDataStorageProviderStartTest, TemporariesOfAKilledSaveAreSweptAndSav
     std::filesystem::create_directories(folder);
     WriteRaw(folder + "/inventory_soft_currency.data", "150");
     WriteRaw(folder + "/.inventory_soft_currency.data.tmp-Ab12Cd", "15");  // killed before the rename
-    WriteRaw(folder + "/.notes.tmp-short", "not ours");                     // wrong shape: kept
+    WriteRaw(folder + "/.notes.tmp-short", "not ours");                    // wrong shape: kept
     RawDiskDataStorageProvider provider(folder);
     EXPECT_EQ(Entries(folder), (std::vector<std::string>{".notes.tmp-short", "inventory_soft_currency.data"}));
     Value value;
@@ -216,8 +212,8 @@ TEST(RawDiskDataStorageProviderStartTest, TemporariesOfAKilledSaveAreSweptAndSav
 
 TEST(RawDiskDataStorageProviderStartTest, ValuesUnderKeysThatLookLikeTemporariesSurviveTheSweep) {
     // Legal keys whose files begin with '.' and end like a temporary name.
-    const std::vector<std::string> keys{".x.tmp-a", ".x.data.tmp-abcdef", ".x.tmp-abcdef", ".k.data.tmp-Ab12Cd",
-                                        ".tmp-ABCDEF", "."};
+    const std::vector<std::string> keys{".x.tmp-a",           ".x.data.tmp-abcdef", ".x.tmp-abcdef",
+                                        ".k.data.tmp-Ab12Cd", ".tmp-ABCDEF",        "."};
     engine::testing::TempDir temp;
     std::string folder = temp / "data_storage";
     {
@@ -235,7 +231,6 @@ TEST(RawDiskDataStorageProviderStartTest, ValuesUnderKeysThatLookLikeTemporaries
         EXPECT_EQ(value, "kept " + key);
     }
 }
-
 
 }  // namespace
 }  // namespace Tavelic::DataStorage::Providers

@@ -36,12 +36,8 @@ TEST(VectorExtensionsTest, IntegerConversionsTruncateTowardZeroAndSaturate) {
         Vector2Int expected;
     };
     const Case cases[] = {
-        {{1.9f, -1.9f}, {1, -1}},
-        {{2.75f, -0.5f}, {2, 0}},
-        {{-0.0f, 0.99f}, {0, 0}},
-        {{3e9f, -3e9f}, {max, min}},
-        {{inf, -inf}, {max, min}},
-        {{std::nanf(""), 5.0f}, {0, 5}},
+        {{1.9f, -1.9f}, {1, -1}},    {{2.75f, -0.5f}, {2, 0}},  {{-0.0f, 0.99f}, {0, 0}},
+        {{3e9f, -3e9f}, {max, min}}, {{inf, -inf}, {max, min}}, {{std::nanf(""), 5.0f}, {0, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.in.x) + ", " + std::to_string(c.in.y));

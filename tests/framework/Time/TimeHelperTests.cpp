@@ -137,8 +137,9 @@ TEST(TimeHelperTest, TimestampsTruncateTowardZeroAndRefuseDatesOutsideTheRange) 
     EXPECT_EQ(TimeHelper::FormatToTimestamp(DateTime(1969, 12, 31, 23, 59, 59, 500)), 0);
     EXPECT_EQ(TimeHelper::FormatToTimestamp(DateTime::MaxValue()), 253'402'300'799);
 
-    for (std::int64_t timestamp : {std::int64_t{253'402'300'800}, std::int64_t{-62'135'596'801},
-                                   std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
+    for (std::int64_t timestamp :
+         {std::int64_t{253'402'300'800}, std::int64_t{-62'135'596'801}, std::numeric_limits<std::int64_t>::max(),
+          std::numeric_limits<std::int64_t>::min()}) {
         SCOPED_TRACE(timestamp);
         EXPECT_THROW(TimeHelper::TimestampToDateTime(timestamp), std::out_of_range);
     }

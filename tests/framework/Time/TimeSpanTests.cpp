@@ -20,16 +20,11 @@ TEST(TimeSpanTest, SecondsGoToTheNearestMillisecondWithHalvesAwayFromZero) {
     };
     const Case cases[] = {
         {1.0f / 60.0f, 17},  // a frame at 60 fps
-        {1.0f / 30.0f, 33},
-        {60.0, 60'000},
-        {0.0015, 2},
-        {-0.0015, -2},
-        {0.0004, 0},
-        {-0.0004, 0},
-        {0.0006, 1},
-        {-0.0006, -1},
-        {-0.0, 0},
-        {922'337'203'685.4, 922'337'203'685'400},  // near the top of the range
+        {1.0f / 30.0f, 33}, {60.0, 60'000},
+        {0.0015, 2},        {-0.0015, -2},
+        {0.0004, 0},        {-0.0004, 0},
+        {0.0006, 1},        {-0.0006, -1},
+        {-0.0, 0},          {922'337'203'685.4, 922'337'203'685'400},  // near the top of the range
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -80,10 +75,11 @@ TEST(DateTimeTest, EveryDayOfTheRangeRoundTripsThroughItsCalendarDate) {
         int y = date.Year(), m = date.Month(), d = date.Day();
         // Each day follows the previous one: the next day of the month, or the
         // first of the next month after the month's last day.
-        bool follows = (y == previousYear && m == previousMonth && d == previousDay + 1) ||
-                       (d == 1 && previousDay == (previousYear == 0 ? 31 : DateTime::DaysInMonth(previousYear, previousMonth)) &&
-                        ((y == previousYear && m == previousMonth + 1) ||
-                         (y == previousYear + 1 && m == 1 && previousMonth == 12)));
+        bool follows =
+            (y == previousYear && m == previousMonth && d == previousDay + 1) ||
+            (d == 1 && previousDay == (previousYear == 0 ? 31 : DateTime::DaysInMonth(previousYear, previousMonth)) &&
+             ((y == previousYear && m == previousMonth + 1) ||
+              (y == previousYear + 1 && m == 1 && previousMonth == 12)));
         if (!follows || DateTime(y, m, d).Ticks() != date.Ticks()) {
             ADD_FAILURE() << "day " << n << " is " << date.ToString();
             return;
@@ -126,8 +122,8 @@ TEST(DateTimeTest, ImpossibleDatesAreRefused) {
         {2023, 1, 1, 24, 0, 0}, {2023, 1, 1, 0, 60, 0}, {2023, 1, 1, 0, 0, 60}, {2023, 1, 1, -1, 0, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":"
-                                        << c.minute << ":" << c.second);
+        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":" << c.minute
+                                        << ":" << c.second);
         EXPECT_THROW(DateTime(c.year, c.month, c.day, c.hour, c.minute, c.second), std::out_of_range);
     }
     EXPECT_NO_THROW(DateTime(2000, 2, 29));

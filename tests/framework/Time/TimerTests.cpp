@@ -17,11 +17,16 @@ TimeSpan Seconds(double s) { return TimeSpan::FromSeconds(s); }
 
 const char* Name(TimerState s) {
     switch (s) {
-        case TimerState::Scheduled: return "Scheduled";
-        case TimerState::Started: return "Started";
-        case TimerState::Paused: return "Paused";
-        case TimerState::Completed: return "Completed";
-        case TimerState::Canceled: return "Canceled";
+        case TimerState::Scheduled:
+            return "Scheduled";
+        case TimerState::Started:
+            return "Started";
+        case TimerState::Paused:
+            return "Paused";
+        case TimerState::Completed:
+            return "Completed";
+        case TimerState::Canceled:
+            return "Canceled";
     }
     return "?";
 }
@@ -41,11 +46,20 @@ struct EventLog {
 /// A 10 s timer brought into the given state.
 void Reach(Timer& timer, TimerState state) {
     switch (state) {
-        case TimerState::Scheduled: break;
-        case TimerState::Started: timer.Start(); break;
-        case TimerState::Paused: timer.Start(), timer.Update(3.0f), timer.Pause(true); break;
-        case TimerState::Completed: timer.Start(), timer.Update(20.0f); break;
-        case TimerState::Canceled: timer.Start(), timer.Update(3.0f), timer.Cancel(); break;
+        case TimerState::Scheduled:
+            break;
+        case TimerState::Started:
+            timer.Start();
+            break;
+        case TimerState::Paused:
+            timer.Start(), timer.Update(3.0f), timer.Pause(true);
+            break;
+        case TimerState::Completed:
+            timer.Start(), timer.Update(20.0f);
+            break;
+        case TimerState::Canceled:
+            timer.Start(), timer.Update(3.0f), timer.Cancel();
+            break;
     }
     ASSERT_EQ(timer.currentState(), state);
 }
@@ -169,9 +183,14 @@ TEST(TimerTest, FinalUpdateRaisesItsEventsInOrder) {
     timer.Update(0.0f);  // an update of nothing still reports
     timer.Update(0.5f);
     EXPECT_EQ(log.lines, (std::vector<std::string>{
-                             "changed 500", "progress 0.500000",   //
-                             "changed 500", "progress 0.500000",   //
-                             "changed 0", "progress 1.000000", "second", "state Completed",
+                             "changed 500",
+                             "progress 0.500000",  //
+                             "changed 500",
+                             "progress 0.500000",  //
+                             "changed 0",
+                             "progress 1.000000",
+                             "second",
+                             "state Completed",
                          }));
 }
 

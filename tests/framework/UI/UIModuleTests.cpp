@@ -93,11 +93,16 @@ protected:
             else
                 ui->Close<T>(0);
         };
-        if (cls == "WindowA") run.operator()<WindowA>();
-        else if (cls == "WindowB") run.operator()<WindowB>();
-        else if (cls == "WindowC") run.operator()<WindowC>();
-        else if (cls == "WindowD") run.operator()<WindowD>();
-        else FAIL() << "bad step " << step;
+        if (cls == "WindowA")
+            run.operator()<WindowA>();
+        else if (cls == "WindowB")
+            run.operator()<WindowB>();
+        else if (cls == "WindowC")
+            run.operator()<WindowC>();
+        else if (cls == "WindowD")
+            run.operator()<WindowD>();
+        else
+            FAIL() << "bad step " << step;
     }
 };
 
@@ -111,16 +116,16 @@ TEST_P(SortingOrderCounterTest, FollowsOpensAndCloses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, SortingOrderCounterTest,
-    ::testing::Values(
-        CounterCase{"TwoOpensGiveOneAndTwo", {"+A", "+B"}, "WindowA1 WindowB2", 2},
-        CounterCase{"ClosingTheTopGivesItsOrderAgain", {"+A", "+B", "-B", "+C"}, "WindowA1 WindowC2", 2},
-        CounterCase{"ClosingALowerWindowKeepsTheCounter", {"+A", "+B", "-A", "+C"}, "WindowB2 WindowC3", 3},
-        CounterCase{"ReopeningTheTopChangesNothing", {"+A", "+B", "+B"}, "WindowA1 WindowB2", 2},
-        CounterCase{"ReusingALowerWindowTakesTheNextOrder", {"+A", "+B", "+A"}, "WindowB2 WindowA3", 3},
-        CounterCase{"CloseLowerThenTop", {"+A", "+B", "+C", "-B", "-C", "+D"}, "WindowA1 WindowD3", 3},
-        CounterCase{"AnEmptiedStageStartsAgain", {"+A", "+B", "-B", "-A", "+C"}, "WindowC1", 1},
-        CounterCase{"ClosingWhatIsNotThereIsHarmless", {"+A", "-B", "-C"}, "WindowA1", 1},
-        CounterCase{"EverythingClosedRemovesTheStage", {"+A", "-A"}, "(none)", -1}),
+    ::testing::Values(CounterCase{"TwoOpensGiveOneAndTwo", {"+A", "+B"}, "WindowA1 WindowB2", 2},
+                      CounterCase{"ClosingTheTopGivesItsOrderAgain", {"+A", "+B", "-B", "+C"}, "WindowA1 WindowC2", 2},
+                      CounterCase{
+                          "ClosingALowerWindowKeepsTheCounter", {"+A", "+B", "-A", "+C"}, "WindowB2 WindowC3", 3},
+                      CounterCase{"ReopeningTheTopChangesNothing", {"+A", "+B", "+B"}, "WindowA1 WindowB2", 2},
+                      CounterCase{"ReusingALowerWindowTakesTheNextOrder", {"+A", "+B", "+A"}, "WindowB2 WindowA3", 3},
+                      CounterCase{"CloseLowerThenTop", {"+A", "+B", "+C", "-B", "-C", "+D"}, "WindowA1 WindowD3", 3},
+                      CounterCase{"AnEmptiedStageStartsAgain", {"+A", "+B", "-B", "-A", "+C"}, "WindowC1", 1},
+                      CounterCase{"ClosingWhatIsNotThereIsHarmless", {"+A", "-B", "-C"}, "WindowA1", 1},
+                      CounterCase{"EverythingClosedRemovesTheStage", {"+A", "-A"}, "(none)", -1}),
     [](const auto& p) { return p.param.name; });
 
 TEST_F(UIModuleTest, TheLoadingStageStartsAt9901AboveStageZero) {
@@ -414,12 +419,11 @@ TEST_P(LateAnswerTest, OnlyTheTopWindowOfTheHighestStageIsFocusedAtEveryStep) {
     ExpectOneFocusOnTop("closed again");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Placements, LateAnswerTest,
-    ::testing::Values(LateCase{"OnTopOfTheFocusedStage", false, 0, 2},
-                      LateCase{"OnANewHigherStage", false, 5, 501},
-                      LateCase{"BelowTheHighestStage", true, 0, 2}),
-    [](const auto& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Placements, LateAnswerTest,
+                         ::testing::Values(LateCase{"OnTopOfTheFocusedStage", false, 0, 2},
+                                           LateCase{"OnANewHigherStage", false, 5, 501},
+                                           LateCase{"BelowTheHighestStage", true, 0, 2}),
+                         [](const auto& p) { return p.param.name; });
 
 TEST_F(UIModuleTest, ALateWindowWhoseStageWasClosedWholeIsDropped) {
     Init();

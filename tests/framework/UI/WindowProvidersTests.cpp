@@ -135,8 +135,9 @@ TEST_F(WindowProvidersTest, WindowBaseFollowsFocusAndOrdersItsCanvas) {
 TEST_F(WindowProvidersTest, TheFirstOfTwoEntriesForAClassIsUsed) {
     assets.Write("Templates/UI/First.template.json", WindowTemplate("TestPauseWindow", 1));
     assets.Write("Templates/UI/Second.template.json", WindowTemplate("TestPauseWindow", 2));
-    LoadRegistry(Entry("testpausewindow", "Templates/UI/Second") + "," + Entry("TestPauseWindow", "Templates/UI/First") +
-                 "," + Entry("TestPauseWindow", "Templates/UI/Second"));
+    LoadRegistry(Entry("testpausewindow", "Templates/UI/Second") + "," +
+                 Entry("TestPauseWindow", "Templates/UI/First") + "," +
+                 Entry("TestPauseWindow", "Templates/UI/Second"));
     int marker = 0;
     ui->Open<TestPauseWindow>(0, [&](TestPauseWindow* w) { marker = w->marker; });
     EXPECT_EQ(marker, 1);
@@ -154,7 +155,7 @@ struct BrokenCase {
     const char* name;
     const char* templateText;  // null: no template written
     const char* entryId;
-    const char* logged;        // part of the error line
+    const char* logged;  // part of the error line
     friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -162,8 +163,10 @@ class BrokenRegistryTest : public WindowProvidersTest, public ::testing::WithPar
 
 TEST_P(BrokenRegistryTest, NothingStaysOnScreenAndTheOpenerIsNotCalledBack) {
     const BrokenCase& c = GetParam();
-    if (c.templateText) assets.Write("Templates/UI/Pause.template.json", c.templateText);
-    else assets.Write("Templates/UI/Pause.template.json", WindowTemplate("TestLevelWindow", 1));
+    if (c.templateText)
+        assets.Write("Templates/UI/Pause.template.json", c.templateText);
+    else
+        assets.Write("Templates/UI/Pause.template.json", WindowTemplate("TestLevelWindow", 1));
     LoadRegistry(Entry(c.entryId, "Templates/UI/Pause"));
 
     engine::LogCapture capture;
@@ -180,11 +183,11 @@ TEST_P(BrokenRegistryTest, NothingStaysOnScreenAndTheOpenerIsNotCalledBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenRegistryTest,
-    ::testing::Values(
-        BrokenCase{"AnotherWindowClass", nullptr, "TestPauseWindow", "TestLevelWindow"},
-        BrokenCase{"NoWindowComponent", R"({"objects": [{"id": 1, "name": "Root", "components": [{"type": "Canvas"}]}]})",
-                   "TestPauseWindow", "TestPauseWindow"},
-        BrokenCase{"NoEntry", nullptr, "SomethingElse", "TestPauseWindow"}),
+    ::testing::Values(BrokenCase{"AnotherWindowClass", nullptr, "TestPauseWindow", "TestLevelWindow"},
+                      BrokenCase{"NoWindowComponent",
+                                 R"({"objects": [{"id": 1, "name": "Root", "components": [{"type": "Canvas"}]}]})",
+                                 "TestPauseWindow", "TestPauseWindow"},
+                      BrokenCase{"NoEntry", nullptr, "SomethingElse", "TestPauseWindow"}),
     [](const auto& p) { return p.param.name; });
 
 TEST_F(WindowProvidersTest, ADestroyedWindowStaysUntilTheEndOfTheFrame) {
@@ -206,8 +209,8 @@ TEST_F(WindowProvidersTest, ADestroyedWindowStaysUntilTheEndOfTheFrame) {
 class ResourcesProviderTest : public WindowProvidersTest {
 protected:
     int OpenMarker(Device::DeviceType device) {
-        auto provider = std::make_shared<Providers::ResourcesWindowsProvider>(
-            "Windows", std::make_shared<FixedDevice>(device));
+        auto provider =
+            std::make_shared<Providers::ResourcesWindowsProvider>("Windows", std::make_shared<FixedDevice>(device));
         int marker = 0;
         provider->Instantiate<TestLevelWindow>([&](TestLevelWindow* w) {
             marker = w->marker;

@@ -79,7 +79,7 @@ TEST_F(AnalyticsProviderTest, ARestartLogsRestartThenStartForTheSameLevel) {
     provider.SendLevelRestart(3);
     provider.SendLevelStart(3);
     EXPECT_EQ(Events(), (std::vector<nlohmann::json>{Event("level_restart", "level_number", 3),
-                                                      Event("level_start", "level_number", 3)}));
+                                                     Event("level_start", "level_number", 3)}));
 }
 
 TEST_F(AnalyticsProviderTest, TheMockLogsNothing) {

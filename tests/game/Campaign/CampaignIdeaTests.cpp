@@ -11,8 +11,8 @@
 #include <string>
 
 #include "game/Core/Levels/Cargo.hpp"
-#include "game/Core/Vehicles/VehicleController.hpp"
 #include "game/Core/VehicleTree/VehicleTreeData.hpp"
+#include "game/Core/Vehicles/VehicleController.hpp"
 #include "tests/game/Campaign/CampaignTesting.hpp"
 
 namespace Tavelic::Haulstead::Campaign {
@@ -34,8 +34,8 @@ std::string Read(const std::filesystem::path& path) {
 
 struct Idea {
     int level;
-    const char* part;   ///< what the previous vehicle lacks
-    const char* trap;   ///< where it fails
+    const char* part;  ///< what the previous vehicle lacks
+    const char* trap;  ///< where it fails
 };
 
 // Levels whose idea is proven to need its part.
@@ -46,7 +46,8 @@ const Idea IDEAS[] = {
     {5, "a blade sloping down in front (Connector30)", "the big wheels roll over the flat wrench and leave it behind"},
     {6, "a long walled deck (TConnector)", "the second tyre drops past the short deck and both roll off"},
     {7, "a tail turned up 30 degrees (Bend30)", "the posts jam under the low roof and the shock absorber is lost"},
-    {8, "a hook held out over the lift (Claw)", "the wheels stop at the dock; the lift raises the extinguisher beyond it and nothing pulls it back"},
+    {8, "a hook held out over the lift (Claw)",
+     "the wheels stop at the dock; the lift raises the extinguisher beyond it and nothing pulls it back"},
     {9, "Servo", "without an arm to lower, the wheels roll over the flat wrench"},
     {10, "Jaw", "the bare servo arm loses the wrench over the hump"},
     {11, "Hydraulic cylinder", "the servo arm cannot reach the extinguisher lifted to the shelf"},

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "game/Core/Levels/Cargo.hpp"
-#include "game/Core/Vehicles/VehicleController.hpp"
 #include "game/Core/VehicleTree/VehicleTreeData.hpp"
+#include "game/Core/Vehicles/VehicleController.hpp"
 #include "game/GameBalance/GameBalanceProvider.hpp"
 #include "game/GameConfigAssets.hpp"
 #include "tests/game/Campaign/CampaignTesting.hpp"
@@ -69,18 +69,7 @@ struct Proof {
 
 // Every level with its reference solution in tests/data/campaign.
 const Proof PROOFS[] = {
-    {1, 30},
-    {2, 40},
-    {3, 40},
-    {4, 40},
-    {5, 40},
-    {6, 40},
-    {7, 40},
-    {8, 40},
-    {9, 40},
-    {10, 40},
-    {11, 40},
-    {12, 60},
+    {1, 30}, {2, 40}, {3, 40}, {4, 40}, {5, 40}, {6, 40}, {7, 40}, {8, 40}, {9, 40}, {10, 40}, {11, 40}, {12, 60},
 };
 
 // ---- Generated scenes ------------------------------------------------------------
@@ -111,7 +100,8 @@ TEST(CampaignScenes, LevelsAreNumberedFromOneWithinTheBalanceCampaign) {
 
 TEST(CampaignScenes, EveryLevelHasAProvenReferenceRun) {
     for (int number : gen::FindLevelDescriptions(LEVELS_DIR))
-        EXPECT_TRUE(std::any_of(std::begin(PROOFS), std::end(PROOFS), [&](const Proof& p) { return p.level == number; }))
+        EXPECT_TRUE(
+            std::any_of(std::begin(PROOFS), std::end(PROOFS), [&](const Proof& p) { return p.level == number; }))
             << "level " << number << " has no entry in PROOFS";
 }
 
@@ -133,7 +123,8 @@ TEST(LevelGenerator, RefusesDescriptionsThatCannotBeALevelAndSaysWhere) {
         {"cargo type", "{" + base + R"(, "cargos": [{"type": "Piano", "x": 4, "y": 0}]})", "Piano"},
         {"backwards", R"({"theme": "desert", "ground": [[0, 0], [-1, 0]]})", "/ground/1: x goes backwards"},
         {"one point", R"({"theme": "desert", "ground": [[0, 0]]})", "at least two points"},
-        {"zone size", R"({"theme": "meadow", "ground": [[0, 0], [10, 0]], "spawn": [1, 1], "cargos": [{"type": "Bulb", "x": 4, "y": 0}], "zone": {"x": 8, "y": 0, "w": 0, "h": 1}})",
+        {"zone size",
+         R"({"theme": "meadow", "ground": [[0, 0], [10, 0]], "spawn": [1, 1], "cargos": [{"type": "Bulb", "x": 4, "y": 0}], "zone": {"x": 8, "y": 0, "w": 0, "h": 1}})",
          "/zone/w"},
     };
     for (const BadDescription& c : cases) {
@@ -165,7 +156,6 @@ TEST(LevelGenerator, CopiesEachCargoTemplateWithIdsOfItsOwn) {
 }
 
 // ---- Reference runs --------------------------------------------------------------
-
 
 class CampaignLevel : public ::testing::TestWithParam<Proof> {};
 

@@ -94,8 +94,8 @@ TEST(LevelGenerator, EachThemeBringsTheSkyAndLayersOfItsOwnRig) {
             << "same input, same bytes";
         const engine::JSON scene = engine::JSON::parse(level.scene);
         const Backdrop backdrop = BackdropOf(scene);
-        const Backdrop rig =
-            BackdropOf(engine::JSON::parse(Read(ASSETS_DIR / "Templates" / "Levels" / (std::string(c.rig) + ".template.json"))));
+        const Backdrop rig = BackdropOf(
+            engine::JSON::parse(Read(ASSETS_DIR / "Templates" / "Levels" / (std::string(c.rig) + ".template.json"))));
         EXPECT_EQ(backdrop.sky, rig.sky);
         EXPECT_EQ(backdrop.layers, rig.layers);
         EXPECT_GE(backdrop.layers.size(), 2u);
@@ -188,7 +188,8 @@ TEST(CampaignThemes, AThemedLevelShowsItsSkyAndLayersOverTheWholeViewWhileDrivin
             const float startX = camera->transform().position().x;
             const auto follows = engine::FollowCamera::enabledFollowCameras();
             ASSERT_FALSE(follows.empty());
-            for (float zoom : {Core::Common::CameraController::MAX_ZOOM, Core::Common::CameraController::MIN_ZOOM, 6.0f}) {
+            for (float zoom :
+                 {Core::Common::CameraController::MAX_ZOOM, Core::Common::CameraController::MIN_ZOOM, 6.0f}) {
                 follows.front()->SetLensOrthographicSize(zoom);
                 for (int i = 0; i < 90; ++i) {
                     run.Step();

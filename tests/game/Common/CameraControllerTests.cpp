@@ -55,7 +55,9 @@ protected:
         follow->SetEnabled(followMode);
     }
     /// The size being zoomed: the lens in follow mode, else the camera.
-    float Size() const { return controller->isFollowCamera() ? follow->lens().orthographicSize : camera->orthographicSize(); }
+    float Size() const {
+        return controller->isFollowCamera() ? follow->lens().orthographicSize : camera->orthographicSize();
+    }
     void SetSize(float size) {
         camera->SetOrthographicSize(size);
         follow->SetLensOrthographicSize(size);

@@ -291,8 +291,9 @@ TEST(GameDataStorageParsing, FlagsAndNumbersThatDoNotParseKeepTheirDefaults) {
         // in the log and written back by the next save.
         const bool repaired = !c.number.has_value();
         EXPECT_EQ(storage->isDirty(), repaired);
-        EXPECT_EQ(log.Count(LogLevel::Warning, "the stored soft currency \"" + std::string(c.text) + "\" is not a number"),
-                  repaired ? 1u : 0u);
+        EXPECT_EQ(
+            log.Count(LogLevel::Warning, "the stored soft currency \"" + std::string(c.text) + "\" is not a number"),
+            repaired ? 1u : 0u);
         EXPECT_EQ(log.Count(LogLevel::Warning, "the stored hard currency"), repaired ? 1u : 0u);
         if (repaired) {
             storage->Save();

@@ -81,12 +81,10 @@ protected:
     /// Records every event of a cargo and of its sensors, with the flag as
     /// the handler saw it.
     void Record(Cargo* cargo) {
-        cargo->unloadZoneEnter().Subscribe([this](Cargo* c) {
-            log.push_back(std::string("cargo enter ") + (c->isInUnloadZone() ? "in" : "out"));
-        });
-        cargo->unloadZoneExit().Subscribe([this](Cargo* c) {
-            log.push_back(std::string("cargo exit ") + (c->isInUnloadZone() ? "in" : "out"));
-        });
+        cargo->unloadZoneEnter().Subscribe(
+            [this](Cargo* c) { log.push_back(std::string("cargo enter ") + (c->isInUnloadZone() ? "in" : "out")); });
+        cargo->unloadZoneExit().Subscribe(
+            [this](Cargo* c) { log.push_back(std::string("cargo exit ") + (c->isInUnloadZone() ? "in" : "out")); });
     }
     void Record(CargoSensor* sensor, const std::string& name) {
         sensor->unloadZoneEnter().Subscribe([this, name](CargoSensor*) { log.push_back(name + " enter"); });
@@ -138,19 +136,19 @@ TEST_P(CargoSequence, ReportsOneEventPerChangeOfTheDeliveredState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sensors, CargoSequence,
-    ::testing::Values(
-        SequenceCase{"InOutIn",
-                     {{0, true, {}, false},
-                      {1, true, {"cargo enter in"}, true},
-                      {0, false, {"cargo exit out"}, false},
-                      {0, true, {"cargo enter in"}, true}}},
-        SequenceCase{"OneSensorNeverDelivers",
-                     {{1, true, {}, false}, {1, false, {}, false}, {1, true, {}, false}, {0, false, {}, false}}},
-        SequenceCase{"BothLeave",
-                     {{0, true, {}, false},
-                      {1, true, {"cargo enter in"}, true},
-                      {1, false, {"cargo exit out"}, false},
-                      {0, false, {}, false}}}),
+    ::testing::Values(SequenceCase{"InOutIn",
+                                   {{0, true, {}, false},
+                                    {1, true, {"cargo enter in"}, true},
+                                    {0, false, {"cargo exit out"}, false},
+                                    {0, true, {"cargo enter in"}, true}}},
+                      SequenceCase{
+                          "OneSensorNeverDelivers",
+                          {{1, true, {}, false}, {1, false, {}, false}, {1, true, {}, false}, {0, false, {}, false}}},
+                      SequenceCase{"BothLeave",
+                                   {{0, true, {}, false},
+                                    {1, true, {"cargo enter in"}, true},
+                                    {1, false, {"cargo exit out"}, false},
+                                    {0, false, {}, false}}}),
     CaseName());
 
 TEST_F(CargoTest, AZoneOfTwoCollidersIsOneArea) {

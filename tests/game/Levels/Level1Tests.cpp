@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <set>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 

@@ -124,14 +124,14 @@ TEST_P(LevelLift, RaisesTheVehicleByTheGapBetweenItsOriginAndItsLowestBlockEdge)
     const LiftCase& c = GetParam();
     UI::Testing::ScratchAssets assets;
     const std::string collider =
-        *c.baseCollider ? std::string(R"(, "_collider": {"component": 12}}}, {"type": "BoxCollider", "id": 12, "fields": )") +
-                              c.baseCollider + "}]}"
-                        : std::string("}}]}");
-    assets.Write("Templates/Lift.template.json",
-                 std::string(R"({"objects": [
+        *c.baseCollider
+            ? std::string(R"(, "_collider": {"component": 12}}}, {"type": "BoxCollider", "id": 12, "fields": )") +
+                  c.baseCollider + "}]}"
+            : std::string("}}]}");
+    assets.Write("Templates/Lift.template.json", std::string(R"({"objects": [
   {"id": 1, "name": "Vehicle", "components": [{"type": "VehicleController", "id": 10, "fields": {"_cameraTargetPoint": {"object": 3}, "_base": {"component": 11}}}]},
   {"id": 2, "name": "Base", "parent": 1, "components": [{"type": "BlockBase", "id": 11, "fields": {"_blockType": 1)") +
-                     collider + R"(,
+                                                     collider + R"(,
   {"id": 3, "name": "CameraTarget", "parent": 1}
 ]})");
     services.storage->SetCurrentVehicle(std::string());  // the Base block alone
@@ -149,16 +149,15 @@ TEST_P(LevelLift, RaisesTheVehicleByTheGapBetweenItsOriginAndItsLowestBlockEdge)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, LevelLift,
-    ::testing::Values(
-        // Lowest edge 0.8 below the origin: it ends exactly at the spawn height.
-        LiftCase{"EdgeBelowOrigin", R"({"_size": [1, 1], "_offset": [0, -0.3]})", 0.8f, 0.0f},
-        // Lowest edge 0.3 above the origin: lifted by the gap all the same.
-        LiftCase{"EdgeAboveOrigin", R"({"_size": [1, 1], "_offset": [0, 0.8]})", 0.3f, 0.6f},
-        // Nothing to measure: the vehicle stays at the spawn point.
-        LiftCase{"NoBlockCollider", "", 0.0f, 0.0f}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Edges, LevelLift,
+                         ::testing::Values(
+                             // Lowest edge 0.8 below the origin: it ends exactly at the spawn height.
+                             LiftCase{"EdgeBelowOrigin", R"({"_size": [1, 1], "_offset": [0, -0.3]})", 0.8f, 0.0f},
+                             // Lowest edge 0.3 above the origin: lifted by the gap all the same.
+                             LiftCase{"EdgeAboveOrigin", R"({"_size": [1, 1], "_offset": [0, 0.8]})", 0.3f, 0.6f},
+                             // Nothing to measure: the vehicle stays at the spawn point.
+                             LiftCase{"NoBlockCollider", "", 0.0f, 0.0f}),
+                         CaseName());
 
 TEST_F(LevelControllerTest, TheStartVehicleStartsWithItsLowestBlockEdgeAtTheSpawnHeight) {
     UseGameAssets();

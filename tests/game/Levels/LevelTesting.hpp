@@ -14,12 +14,12 @@
 #include "engine/core/Object.hpp"
 #include "framework/Common/GameContext.hpp"
 #include "framework/DataStorage/IDataStorageModule.hpp"
-#include "tests/game/GameData/NullStore.hpp"
 #include "framework/UI/IUIModule.hpp"
 #include "game/Core/Levels/LevelController.hpp"
 #include "game/GameBalance/GameBalanceProvider.hpp"
 #include "game/GameData/GameDataStorage.hpp"
 #include "tests/framework/UI/FakeAudioModule.hpp"
+#include "tests/game/GameData/NullStore.hpp"
 
 namespace Tavelic::Haulstead::Levels::Testing {
 
@@ -81,11 +81,10 @@ private:
 struct LevelServices {
     LevelServices()
         : storage(std::make_shared<GameData::GameDataStorage>(std::make_shared<NullStore>())),
-          balance(std::make_shared<GameBalance::GameBalanceProvider>(START_VEHICLE, std::vector<Static::BlockType>{},
-                                                                     std::vector<Static::WheelType>{},
-                                                                     std::vector<GameBalance::BlockPrice>{},
-                                                                     std::vector<GameBalance::WheelPrice>{},
-                                                                     std::vector<GameBalance::CampaignLevelData>{})),
+          balance(std::make_shared<GameBalance::GameBalanceProvider>(
+              START_VEHICLE, std::vector<Static::BlockType>{}, std::vector<Static::WheelType>{},
+              std::vector<GameBalance::BlockPrice>{}, std::vector<GameBalance::WheelPrice>{},
+              std::vector<GameBalance::CampaignLevelData>{})),
           ui(std::make_shared<RecordingUIModule>()),
           audio(std::make_shared<::Tavelic::UI::Testing::FakeAudioModule>()) {
         storage->Initialize();

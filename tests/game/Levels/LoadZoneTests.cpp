@@ -68,7 +68,7 @@ TEST_F(LoadZoneTest, ThePistonTravelsLinearlyOnGameTimeAndStopsOnTheTarget) {
     EXPECT_FLOAT_EQ(zone.startPosition().x, 1);
     EXPECT_FLOAT_EQ(zone.startPosition().y, 2);
     zone.StartLoading();
-    Frames(50);  // one second
+    Frames(50);                    // one second
     EXPECT_NEAR(At().x, 3, 0.05);  // half way, give or take the step a move takes to apply
     EXPECT_NEAR(At().y, 2, 1e-4);
     Frames(25);

@@ -65,8 +65,8 @@ TEST(StaticTypesTest, UndeclaredValueIsNamedByItsNumber) {
 
 TEST(StaticTypesTest, TutorialStepIdsFitTheStoredList) {
     // Completed steps are stored as one ';'-separated text.
-    for (std::string_view id : {Constants::TutorialSteps::FIRST_LEVEL_DELIVER_CARGO,
-                                Constants::TutorialSteps::VEHICLE_EDITOR_ADD_BLOCK}) {
+    for (std::string_view id :
+         {Constants::TutorialSteps::FIRST_LEVEL_DELIVER_CARGO, Constants::TutorialSteps::VEHICLE_EDITOR_ADD_BLOCK}) {
         EXPECT_FALSE(id.empty());
         EXPECT_EQ(id.find(';'), std::string_view::npos) << id;
     }

@@ -58,10 +58,10 @@ TEST_F(CheatsWindowTest, UnlocksEveryBlockButTheBaseAndEveryWheelOnceInValueOrde
     CheatsWindow* window = OpenCheats();
     Click(window->addBlocksButton());
     Click(window->addBlocksButton());
-    const std::vector<BlockType> blocks{BlockType::Connector, BlockType::Hub,         BlockType::Claw,
-                                        BlockType::Connector30, BlockType::TConnector, BlockType::Bend30,
-                                        BlockType::Bend90,    BlockType::Jaw,         BlockType::Spacer,
-                                        BlockType::Servo,     BlockType::HydraulicCylinder};
+    const std::vector<BlockType> blocks{
+        BlockType::Connector,        BlockType::Hub,    BlockType::Claw, BlockType::Connector30, BlockType::TConnector,
+        BlockType::Bend30,           BlockType::Bend90, BlockType::Jaw,  BlockType::Spacer,      BlockType::Servo,
+        BlockType::HydraulicCylinder};
     EXPECT_EQ(storage->unlockedBlocks(), blocks);
     EXPECT_EQ(blockEvents, 10);  // one per new type
     Click(window->addWheelsButton());

@@ -122,7 +122,8 @@ protected:
         Windows::Cheats::CheatsWindow::SetEnabled(false);
 
         store = std::make_shared<CountingStore>(folder.NewStore());
-        storage = std::make_shared<GameData::GameDataStorage>(store, GameData::Testing::PlayerDataFolder::WithVersion());
+        storage =
+            std::make_shared<GameData::GameDataStorage>(store, GameData::Testing::PlayerDataFolder::WithVersion());
         storage->Initialize();
         GameContext::Bind<GameData::GameDataStorage>(storage);
         SetCampaign(10);
@@ -135,7 +136,8 @@ protected:
         advertisement = std::make_shared<Advertisement::AdvertisementModule>(ads, nullptr, 0.0f);
         GameContext::Bind<Advertisement::IAdvertisementModule>(advertisement);
 
-        registry = engine::Assets::LoadConfig<::Tavelic::UI::Providers::LazyWindowsProvider>("Config/LazyWindowsProvider");
+        registry =
+            engine::Assets::LoadConfig<::Tavelic::UI::Providers::LazyWindowsProvider>("Config/LazyWindowsProvider");
         ui = Helpers::SceneObjectHelper::CreateDontDestroy<::Tavelic::UI::UIModule>();
         GameContext::Bind<::Tavelic::UI::IUIModule>(ui);
         ui->Initialize(*registry);

@@ -191,15 +191,14 @@ protected:
         }
         return nullptr;
     }
-    float ContentX(VehicleEditorWindow* window) const {
-        return window->scrollView()->content()->anchoredPosition().x;
-    }
+    float ContentX(VehicleEditorWindow* window) const { return window->scrollView()->content()->anchoredPosition().x; }
 };
 
 TEST_F(PanelDragTest, ASidewaysDragOnABlockScrollsWithoutTakingIt) {
     VehicleEditorWindow* window = OpenEditor();
     int taken = 0;
-    engine::ScopedConnection counter(VehicleEditorUIBlockItem::dragStarted, [&](VehicleEditorUIBlockItem*) { ++taken; });
+    engine::ScopedConnection counter(VehicleEditorUIBlockItem::dragStarted,
+                                     [&](VehicleEditorUIBlockItem*) { ++taken; });
     const float before = ContentX(window);
     Drag(ScreenOf(*window->blocksPanel()->items()[1].Get()), {-300, 0});
     EXPECT_LT(ContentX(window), before - 100);
@@ -218,7 +217,8 @@ TEST_F(PanelDragTest, ASidewaysDragOnTheRemoverNeverScrolls) {
     auto* remover = window->sceneObject().GetComponentInChildren<VehicleEditorUIRemover>();
     ASSERT_NE(remover, nullptr);
     int removerTaken = 0;
-    engine::ScopedConnection counter(VehicleEditorUIRemover::dragStarted, [&](VehicleEditorUIRemover*) { ++removerTaken; });
+    engine::ScopedConnection counter(VehicleEditorUIRemover::dragStarted,
+                                     [&](VehicleEditorUIRemover*) { ++removerTaken; });
     const float before = ContentX(window);
     Drag(ScreenOf(*remover), {300, 0});
     Drag(ScreenOf(*remover), {-300, 0});

@@ -57,8 +57,7 @@ inline VehicleController* Assemble(const std::string& text, engine::Vector2 at =
     Core::VehicleTree::VehicleTreeData data;
     data.Deserialize(text);
     VehicleController* v = engine::Instantiate(engine::TemplateRef<VehicleController>::Load(VEHICLE_TEMPLATE),
-                                               engine::Vector3(at.x, at.y, 0),
-                                               engine::Quaternion::Euler(0, 0, angle));
+                                               engine::Vector3(at.x, at.y, 0), engine::Quaternion::Euler(0, 0, angle));
     v->Initialize(data);
     return v;
 }

@@ -12,13 +12,13 @@
 
 #include "engine/core/Application.hpp"
 #include "engine/core/Time.hpp"
-#include "tests/engine/io/TempDir.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Sprite.hpp"
 #include "game/Core/Vehicles/HydraulicCylinder.hpp"
 #include "game/Core/Vehicles/Servo.hpp"
 #include "game/Core/Vehicles/WheelBase.hpp"
+#include "tests/engine/io/TempDir.hpp"
 #include "tests/engine/render/RenderTestSupport.hpp"
 #include "tests/game/Vehicles/RealVehicle.hpp"
 
@@ -55,12 +55,11 @@ TEST_F(VehicleArtTest, SpritesSitOnTheirParts) {
 
     // The starter with a cylinder on the Base's top carrying a servo and an
     // arm, so the moving parts show.
-    VehicleController* v =
-        StartInLevel(runtime,
-                     "blocks=0_1,1_4,2_2,3_4,4_2,5_12,6_11,7_4;wheels=0_1,1_2;"
-                     "block_joints=0_0_1_0,1_1_2_0,0_1_3_1,3_0_4_1,0_2_5_0,5_1_6_0,6_1_7_0;"
-                     "wheel_joints=2_0_0,4_0_1;",
-                     {0, STARTER_CLEARANCE + 0.15f});
+    VehicleController* v = StartInLevel(runtime,
+                                        "blocks=0_1,1_4,2_2,3_4,4_2,5_12,6_11,7_4;wheels=0_1,1_2;"
+                                        "block_joints=0_0_1_0,1_1_2_0,0_1_3_1,3_0_4_1,0_2_5_0,5_1_6_0,6_1_7_0;"
+                                        "wheel_joints=2_0_0,4_0_1;",
+                                        {0, STARTER_CLEARANCE + 0.15f});
     for (int i = 0; i < 20; ++i) runtime.Frame(1.0f / 60);
     auto* cylinder = dynamic_cast<Core::Vehicles::HydraulicCylinder*>(BlockWithId(v, 5));
     ASSERT_NE(cylinder, nullptr);

@@ -102,12 +102,11 @@ TEST_P(StarterDrive, CoversTheDistanceAndStaysUpright) {
     EXPECT_LT(worstTilt, 30.0f) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Grounds, StarterDrive,
-                         ::testing::Values(DriveCase{"FlatRight", 0, KeyCode::D, 5},
-                                           DriveCase{"FlatLeft", 0, KeyCode::A, -5},
-                                           DriveCase{"RampUp", 15, KeyCode::D, 5},
-                                           DriveCase{"RampDownLeft", 15, KeyCode::A, -5}),
-                         [](const ::testing::TestParamInfo<DriveCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Grounds, StarterDrive,
+    ::testing::Values(DriveCase{"FlatRight", 0, KeyCode::D, 5}, DriveCase{"FlatLeft", 0, KeyCode::A, -5},
+                      DriveCase{"RampUp", 15, KeyCode::D, 5}, DriveCase{"RampDownLeft", 15, KeyCode::A, -5}),
+    [](const ::testing::TestParamInfo<DriveCase>& param) { return std::string(param.param.name); });
 
 TEST_F(VehicleDrivingTest, StarterCrossesGentleHills) {
     // Slopes of up to about 10 degrees, up and down.
@@ -160,7 +159,8 @@ TEST_F(VehicleDrivingTest, ServoTurnsItsArmAndTheVehicleIsRigidAgainAfterRelease
             EXPECT_EQ(b->rigidbody(), nullptr) << b->sceneObject().name();
         }
     // Rigid: the arm no longer turns against the Base.
-    const float held = engine::NormalizeAngle180(WorldAngle(arm->transform()) - WorldAngle(v->baseBlock()->transform()));
+    const float held =
+        engine::NormalizeAngle180(WorldAngle(arm->transform()) - WorldAngle(v->baseBlock()->transform()));
     Run(60);
     EXPECT_NEAR(engine::NormalizeAngle180(WorldAngle(arm->transform()) - WorldAngle(v->baseBlock()->transform())), held,
                 0.5f);
@@ -210,12 +210,11 @@ TEST_F(VehicleDrivingTest, ActuatorsKeepTheShapeOthersReached) {
     // on its moving part, so when the other actuator splits the vehicle its
     // joints are made where the neighbour really is, not where it was built.
     MakeGround(runtime, {{-40, 0}, {40, 0}});
-    VehicleController* v =
-        StartInLevel(runtime,
-                     "blocks=0_1,1_4,2_2,3_4,4_2,5_12,6_11,7_4;wheels=0_1,1_1;"
-                     "block_joints=0_0_1_0,1_1_2_0,0_1_3_1,3_0_4_1,0_2_5_0,5_1_6_0,6_1_7_0;"
-                     "wheel_joints=2_0_0,4_0_1;",
-                     {0, STARTER_CLEARANCE});
+    VehicleController* v = StartInLevel(runtime,
+                                        "blocks=0_1,1_4,2_2,3_4,4_2,5_12,6_11,7_4;wheels=0_1,1_1;"
+                                        "block_joints=0_0_1_0,1_1_2_0,0_1_3_1,3_0_4_1,0_2_5_0,5_1_6_0,6_1_7_0;"
+                                        "wheel_joints=2_0_0,4_0_1;",
+                                        {0, STARTER_CLEARANCE});
     auto* cylinder = dynamic_cast<HydraulicCylinder*>(BlockWithId(v, 5));
     auto* servo = dynamic_cast<Servo*>(BlockWithId(v, 6));
     BlockBase* arm = BlockWithId(v, 7);

@@ -32,8 +32,8 @@ using namespace Testing;
 using Core::Vehicles::HydraulicCylinder;
 using Core::Vehicles::Servo;
 using Core::Vehicles::WheelBase;
-using Static::BlockType;
 using engine::Vector2;
+using Static::BlockType;
 
 struct Point {
     float x, y, angle;
@@ -203,7 +203,8 @@ TEST_F(VehicleTemplatesTest, ActuatorsFollowTheirJointRules) {
 }
 
 TEST_F(VehicleTemplatesTest, WheelsClearTheirMountBlock) {
-    VehicleController* v = Assemble("blocks=0_1,1_2,2_2;wheels=0_1,1_2;block_joints=0_0_1_0,0_1_2_1;wheel_joints=1_0_0,2_0_1;");
+    VehicleController* v =
+        Assemble("blocks=0_1,1_2,2_2;wheels=0_1,1_2;block_joints=0_0_1_0,0_1_2_1;wheel_joints=1_0_0,2_0_1;");
     ASSERT_EQ(v->wheels().size(), 2u);
     engine::Physics::SyncTransforms();
     for (const auto& wheel : v->wheels()) {

@@ -41,8 +41,8 @@ void MoreLevelsWindow::OnCreated() {
     _lastLevelNumber = gameDataStorage ? gameDataStorage->completedLevelsCount() : 0;
     // Only a campaign level can be replayed; with none completed (or a count
     // past a shortened campaign) the button is not offered.
-    _canPlayLastLevel = gameBalanceProvider && _lastLevelNumber >= 1 &&
-                        _lastLevelNumber <= gameBalanceProvider->campaignLevelsCount();
+    _canPlayLastLevel =
+        gameBalanceProvider && _lastLevelNumber >= 1 && _lastLevelNumber <= gameBalanceProvider->campaignLevelsCount();
     if (engine::Text* text = _playLastLevelButtonText.Get()) {
         const std::string format = localizationModule ? localizationModule->GetLocale("more_levels_window_play_button")
                                                       : std::string("more_levels_window_play_button_key");

@@ -7,7 +7,9 @@
 namespace Tavelic::Haulstead::UI::Windows::SelectLevel {
 
 void LevelButton::DescribeFields(engine::FieldTable<LevelButton>& fields) {
-    fields.Add("_text", &LevelButton::_text).Add("_button", &LevelButton::_button).Add("_lockPanel", &LevelButton::_lockPanel);
+    fields.Add("_text", &LevelButton::_text)
+        .Add("_button", &LevelButton::_button)
+        .Add("_lockPanel", &LevelButton::_lockPanel);
 }
 
 void LevelButton::Initialize(int number) {

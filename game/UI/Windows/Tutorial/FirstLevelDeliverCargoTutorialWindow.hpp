@@ -16,7 +16,7 @@ class GameDataStorage;
 namespace Tavelic::Haulstead::Core::Levels {
 class LevelController;
 class Cargo;
-}
+}  // namespace Tavelic::Haulstead::Core::Levels
 
 namespace Tavelic::Haulstead::UI::Windows::Tutorial {
 

@@ -66,8 +66,7 @@ engine::Routine VehicleEditorAddBlockTutorialWindow::StartInternal() {
     }
     // Nothing affordable yet: an unlock or a change of the vehicle (a refund)
     // may change that.
-    if (_gameDataStorage)
-        _blocksChangedToken = _gameDataStorage->blocksChanged().Subscribe([this] { TryToShow(); });
+    if (_gameDataStorage) _blocksChangedToken = _gameDataStorage->blocksChanged().Subscribe([this] { TryToShow(); });
     if (auto* controller = _editorWindow->controller()) {
         _watchedController = controller;
         _vehicleChangedToken = controller->vehicleChanged().Subscribe([this] { TryToShow(); });

@@ -15,7 +15,8 @@ namespace {
 // An 800 x 600 screen; the button covers (300, 250) to (500, 350).
 class EventSystemTest : public UITest {
 protected:
-    EventSystemTest() : canvas(MakeCanvas("Canvas")), button(MakeImage("Button", canvas.transform(), {0, 0}, {200, 100})) {
+    EventSystemTest()
+        : canvas(MakeCanvas("Canvas")), button(MakeImage("Button", canvas.transform(), {0, 0}, {200, 100})) {
         Log(button, "b");
     }
     /// The logged events without the hover ones.

@@ -71,7 +71,9 @@ TEST_F(TextTest, BestFitPicksTheLargestSizeThatFits) {
     EXPECT_GE(size, 8);
     EXPECT_LT(size, 40);
     std::shared_ptr<Font> font = Font::Default();
-    auto fits = [&](int s) { return static_cast<float>(font->Wrap(t.text(), s, 200).size() * font->LineSkip(s)) <= 60; };
+    auto fits = [&](int s) {
+        return static_cast<float>(font->Wrap(t.text(), s, 200).size() * font->LineSkip(s)) <= 60;
+    };
     EXPECT_TRUE(fits(size));
     EXPECT_FALSE(fits(size + 1));
 }

@@ -17,9 +17,8 @@ using RectTransformTest = UITest;
     Vector2 want[4] = {bottomLeft, {bottomLeft.x, topRight.y}, topRight, {topRight.x, bottomLeft.y}};
     for (int i = 0; i < 4; ++i)
         if (std::fabs(c[i].x - want[i].x) > 1e-3f || std::fabs(c[i].y - want[i].y) > 1e-3f)
-            return ::testing::AssertionFailure()
-                   << "corner " << i << " is (" << c[i].x << ", " << c[i].y << "), want (" << want[i].x << ", "
-                   << want[i].y << ")";
+            return ::testing::AssertionFailure() << "corner " << i << " is (" << c[i].x << ", " << c[i].y << "), want ("
+                                                 << want[i].x << ", " << want[i].y << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -38,9 +37,23 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeGiveTheWorldCorners) {
         {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {1, 1, 1}, {10, 5}, {390, 195}},
         {"upper-right pin", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {50, 20}, {1, 1, 1}, {345, 175}, {395, 195}},
         {"stretched along x", {0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 10}, {0, 30}, {1, 1, 1}, {0, 110}, {400, 140}},
-        {"pivot at lower-right", {0.25f, 0.75f}, {0.25f, 0.75f}, {1, 0}, {0, 0}, {20, 10}, {1, 1, 1}, {80, 150},
+        {"pivot at lower-right",
+         {0.25f, 0.75f},
+         {0.25f, 0.75f},
+         {1, 0},
+         {0, 0},
+         {20, 10},
+         {1, 1, 1},
+         {80, 150},
          {100, 160}},
-        {"scaled about the pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {2, 2, 1}, {100, 50},
+        {"scaled about the pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
+         {2, 2, 1},
+         {100, 50},
          {300, 150}},
     };
     SceneObject& parentObject = runtime.CreateObject("Parent");
@@ -49,7 +62,8 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizeGiveTheWorldCorners) {
     parent->SetSizeDelta({400, 200});
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RectTransform& r = MakeRect(c.name, *parent, c.anchoredPosition, c.sizeDelta, c.anchorMin, c.anchorMax, c.pivot);
+        RectTransform& r =
+            MakeRect(c.name, *parent, c.anchoredPosition, c.sizeDelta, c.anchorMin, c.anchorMax, c.pivot);
         r.SetLocalScale(c.scale);
         EXPECT_TRUE(CornersAre(r, c.bottomLeft, c.topRight));
         EXPECT_EQ(r.anchoredPosition(), c.anchoredPosition);

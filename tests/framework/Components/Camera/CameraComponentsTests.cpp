@@ -58,10 +58,17 @@ TEST(CameraOrbitClampAngle, WrapsIntoHalfTurnsBeforeClamping) {
     };
     const Case cases[] = {
         {330, -90, 90, -30},  // tilted up as the engine reports it: kept
-        {30, -90, 90, 30},    {120, -90, 90, 90},   {-120, -90, 90, -90}, {190, -90, 90, -90},
-        {-350, -90, 90, 10},  {720, -90, 90, 0},    {180, -90, 90, 90},
+        {30, -90, 90, 30},
+        {120, -90, 90, 90},
+        {-120, -90, 90, -90},
+        {190, -90, 90, -90},
+        {-350, -90, 90, 10},
+        {720, -90, 90, 0},
+        {180, -90, 90, 90},
         // min above max: below min gives min, everything else max
-        {-50, 10, -10, 10},   {0, 10, -10, 10},     {50, 10, -10, -10},
+        {-50, 10, -10, 10},
+        {0, 10, -10, 10},
+        {50, 10, -10, -10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.angle << " in [" << c.min << ", " << c.max << "]");

@@ -23,8 +23,8 @@ std::ostream& operator<<(std::ostream& os, const VehicleTreeWheelData& w) {
     return os << "wheel(" << w.wheelId() << ", " << static_cast<int>(w.wheelType()) << ")";
 }
 std::ostream& operator<<(std::ostream& os, const VehicleTreeBlocksJointData& j) {
-    return os << "joint(" << j.firstBlockId() << ", " << j.firstBlockConnectionPointIndex() << ", "
-              << j.secondBlockId() << ", " << j.secondBlockConnectionPointIndex() << ")";
+    return os << "joint(" << j.firstBlockId() << ", " << j.firstBlockConnectionPointIndex() << ", " << j.secondBlockId()
+              << ", " << j.secondBlockConnectionPointIndex() << ")";
 }
 std::ostream& operator<<(std::ostream& os, const VehicleTreeWheelJointData& j) {
     return os << "mount(" << j.blockId() << ", " << j.blockConnectionPointIndex() << ", " << j.wheelId() << ")";
@@ -99,18 +99,17 @@ TEST_P(VehicleTextReadsTest, Reads) {
 INSTANTIATE_TEST_SUITE_P(
     VehicleTreeDataTest, VehicleTextReadsTest,
     ::testing::Values(
-        GoodText{"", {}},
-        GoodText{"wheels=0_1_9;", {}, {W(0, 1)}},                      // extra fields are not read
-        GoodText{"blocks=0_1_x;", {B(0, false, 1)}},                   // ... not even when malformed
-        GoodText{"blocks=3_--4;", {B(3, true, -4)}},                   // flag, then a signed number
+        GoodText{"", {}}, GoodText{"wheels=0_1_9;", {}, {W(0, 1)}},  // extra fields are not read
+        GoodText{"blocks=0_1_x;", {B(0, false, 1)}},                 // ... not even when malformed
+        GoodText{"blocks=3_--4;", {B(3, true, -4)}},                 // flag, then a signed number
         GoodText{"blocks=5_-+6;", {B(5, true, 6)}},
-        GoodText{"blocks=5_- 6;", {B(5, true, 6)}},                    // white space after the flag
-        GoodText{"blocks=0_99;", {B(0, false, 99)}},                   // no range check here
-        GoodText{"Blocks=0_1;", {}},                                   // names are case-sensitive
-        GoodText{" blocks=0_1;", {}},                                  // and must start the piece
-        GoodText{"foo=1;blocks=0_1", {B(0, false, 1)}},                // unknown sections skipped, ';' optional at the end
+        GoodText{"blocks=5_- 6;", {B(5, true, 6)}},      // white space after the flag
+        GoodText{"blocks=0_99;", {B(0, false, 99)}},     // no range check here
+        GoodText{"Blocks=0_1;", {}},                     // names are case-sensitive
+        GoodText{" blocks=0_1;", {}},                    // and must start the piece
+        GoodText{"foo=1;blocks=0_1", {B(0, false, 1)}},  // unknown sections skipped, ';' optional at the end
         GoodText{"blocks=0_1;;;", {B(0, false, 1)}},
-        GoodText{"blocks= 7 \t_ +2 ;", {B(7, false, 2)}},               // white space around numbers
+        GoodText{"blocks= 7 \t_ +2 ;", {B(7, false, 2)}},  // white space around numbers
         GoodText{"blocks=-2147483648_2147483647;", {B(-2147483648, false, 2147483647)}},
         GoodText{"blocks=0007_0012;", {B(7, false, 12)}},
         GoodText{"wheel_joints=1_0_0;blocks=0_1;blocks=1_2;", {B(0, false, 1), B(1, false, 2)}, {}, {}, {{1, 0, 0}}},
@@ -140,25 +139,22 @@ TEST_P(VehicleTextFailsTest, FailsKeepingEarlierRecords) {
 
 INSTANTIATE_TEST_SUITE_P(
     VehicleTreeDataTest, VehicleTextFailsTest,
-    ::testing::Values(
-        BadText{"blocks=;", Throws<FormatError>()},  // what an empty description writes
-        BadText{"blocks=0_1,,1_2;", Throws<FormatError>(), 1},
-        BadText{"blocks=x;", Throws<FormatError>()},            // first field's format before the missing second
-        BadText{"blocks=0;", Throws<IndexOutOfRangeError>()},
-        BadText{"blocks=3_ --4;", Throws<FormatError>()},       // the flag only counts as the first character
-        BadText{"blocks=0_-;", Throws<FormatError>()},
-        BadText{"blocks=0__1;", Throws<FormatError>()},
-        BadText{"blocks=0_1 2;", Throws<FormatError>()},
-        BadText{"blocks=0_+ 1;", Throws<FormatError>()},
-        BadText{"blocks=0_0x1;", Throws<FormatError>()},
-        BadText{"blocks=99999999999x_1;", Throws<FormatError>()},  // format is decided before size
-        BadText{"blocks=2147483648_1;", Throws<OverflowError>()},
-        BadText{"blocks=0_--2147483649;", Throws<OverflowError>()},
-        BadText{"blocks=0_1,1_2;wheels=0_99999999999;", Throws<OverflowError>(), 2},
-        BadText{"blocks=0_1;wheels=0_1,1;", Throws<IndexOutOfRangeError>(), 1, 1},
-        BadText{"block_joints=0_1_2;", Throws<IndexOutOfRangeError>()},
-        BadText{"wheel_joints=1_0;", Throws<IndexOutOfRangeError>()},
-        BadText{"wheel_joints=1_0_0,x;", Throws<FormatError>()}));
+    ::testing::Values(BadText{"blocks=;", Throws<FormatError>()},  // what an empty description writes
+                      BadText{"blocks=0_1,,1_2;", Throws<FormatError>(), 1},
+                      BadText{"blocks=x;", Throws<FormatError>()},  // first field's format before the missing second
+                      BadText{"blocks=0;", Throws<IndexOutOfRangeError>()},
+                      BadText{"blocks=3_ --4;", Throws<FormatError>()},  // the flag only counts as the first character
+                      BadText{"blocks=0_-;", Throws<FormatError>()}, BadText{"blocks=0__1;", Throws<FormatError>()},
+                      BadText{"blocks=0_1 2;", Throws<FormatError>()}, BadText{"blocks=0_+ 1;", Throws<FormatError>()},
+                      BadText{"blocks=0_0x1;", Throws<FormatError>()},
+                      BadText{"blocks=99999999999x_1;", Throws<FormatError>()},  // format is decided before size
+                      BadText{"blocks=2147483648_1;", Throws<OverflowError>()},
+                      BadText{"blocks=0_--2147483649;", Throws<OverflowError>()},
+                      BadText{"blocks=0_1,1_2;wheels=0_99999999999;", Throws<OverflowError>(), 2},
+                      BadText{"blocks=0_1;wheels=0_1,1;", Throws<IndexOutOfRangeError>(), 1, 1},
+                      BadText{"block_joints=0_1_2;", Throws<IndexOutOfRangeError>()},
+                      BadText{"wheel_joints=1_0;", Throws<IndexOutOfRangeError>()},
+                      BadText{"wheel_joints=1_0_0,x;", Throws<FormatError>()}));
 
 TEST(VehicleTreeDataTest, ReadingNeverClears) {
     VehicleTreeData data;
@@ -196,7 +192,6 @@ TEST(VehicleTreeDataTest, StoredVehicleFilesReadAndWriteBackUnchanged) {
         EXPECT_EQ(data.Serialize(), text) << name;
     }
 }
-
 
 // ------------------------------------------------------------------------
 // The reader parses in place; it must read exactly as the plain reading
@@ -306,19 +301,67 @@ void ExpectReadsAsPlain(const std::string& text) {
 
 TEST(VehicleTreeDataTest, ReadsAsThePlainSplitReading) {
     // Hand-picked corner cases first.
-    for (const char* text :
-         {"", ";", ";;", "blocks=", "blocks=;", "blocks=0_1", "blocks=0_1;", "blocks=0_1,", "blocks=0_1,,1_2;",
-          "blocks=0", "blocks=0_", "blocks=_1", "blocks=3_--4;", "blocks=3_ -4;", "blocks=3_- 4;", "blocks=0_-;",
-          "wheels=0_1_9;", "wheels=0_1_x;", "wheels=0;", "block_joints=0_1_2;", "block_joints=0_1_2_3_4;",
-          "wheel_joints=1_0;", "wheel_joints=1_0_0;blocks=0_1;blocks=1_2;", "Blocks=0_1;", " blocks=0_1;",
-          "foo=1;blocks=0_1", "blocks=2147483647_-2147483648;", "blocks=2147483648_1;", "blocks=0_-2147483649;",
-          "blocks=99999999999x_1;", "blocks= +7 _\t-3\n;", "blocks=0_1;wheels=;", "blocks=+_1;", "blocks=--1_1;"})
+    for (const char* text : {"",
+                             ";",
+                             ";;",
+                             "blocks=",
+                             "blocks=;",
+                             "blocks=0_1",
+                             "blocks=0_1;",
+                             "blocks=0_1,",
+                             "blocks=0_1,,1_2;",
+                             "blocks=0",
+                             "blocks=0_",
+                             "blocks=_1",
+                             "blocks=3_--4;",
+                             "blocks=3_ -4;",
+                             "blocks=3_- 4;",
+                             "blocks=0_-;",
+                             "wheels=0_1_9;",
+                             "wheels=0_1_x;",
+                             "wheels=0;",
+                             "block_joints=0_1_2;",
+                             "block_joints=0_1_2_3_4;",
+                             "wheel_joints=1_0;",
+                             "wheel_joints=1_0_0;blocks=0_1;blocks=1_2;",
+                             "Blocks=0_1;",
+                             " blocks=0_1;",
+                             "foo=1;blocks=0_1",
+                             "blocks=2147483647_-2147483648;",
+                             "blocks=2147483648_1;",
+                             "blocks=0_-2147483649;",
+                             "blocks=99999999999x_1;",
+                             "blocks= +7 _\t-3\n;",
+                             "blocks=0_1;wheels=;",
+                             "blocks=+_1;",
+                             "blocks=--1_1;"})
         ExpectReadsAsPlain(text);
 
     // Then texts stitched from the reader's tokens, with a fixed seed.
-    const std::vector<std::string> tokens = {"blocks=", "wheels=", "block_joints=", "wheel_joints=", "Blocks=",
-                                             ";", ";", ",", ",", "_", "_", "_", "-", "+", " ", "0", "1", "7", "12",
-                                             "2147483647", "2147483648", "-2147483648", "x", "\t"};
+    const std::vector<std::string> tokens = {"blocks=",
+                                             "wheels=",
+                                             "block_joints=",
+                                             "wheel_joints=",
+                                             "Blocks=",
+                                             ";",
+                                             ";",
+                                             ",",
+                                             ",",
+                                             "_",
+                                             "_",
+                                             "_",
+                                             "-",
+                                             "+",
+                                             " ",
+                                             "0",
+                                             "1",
+                                             "7",
+                                             "12",
+                                             "2147483647",
+                                             "2147483648",
+                                             "-2147483648",
+                                             "x",
+                                             "\t"};
     std::mt19937 random(20261226);
     std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
     std::uniform_int_distribution<int> length(1, 40);

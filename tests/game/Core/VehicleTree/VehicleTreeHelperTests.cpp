@@ -64,7 +64,7 @@ TEST_F(VehicleTreeHelperTest, DoubleLinksAndCyclesAreWalkedOnceAndWrittenPerLink
     BlockBase* b = Block("B", BlockType::Hub, 3);
     Link(base, 0, a, 0);
     Link(a, 1, b, 0);
-    Link(a, 2, b, 1);  // second link between the same pair
+    Link(a, 2, b, 1);     // second link between the same pair
     Link(b, 2, base, 1);  // back to the Base
 
     auto tree = VehicleTreeHelper::Build(base, visited);

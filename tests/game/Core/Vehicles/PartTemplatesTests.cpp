@@ -15,9 +15,7 @@ namespace {
 
 class PartTemplatesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Testing::UseTestTemplates();
-    }
+    void SetUp() override { Testing::UseTestTemplates(); }
     void TearDown() override { Testing::StopUsingTestTemplates(); }
     engine::Runtime runtime;
 };

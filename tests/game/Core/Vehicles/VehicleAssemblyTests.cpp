@@ -33,9 +33,7 @@ using Static::BlockType;
 // Bend90: 0 (-0.25, 0) left, 1 (0, 0.25) up.
 class VehicleAssemblyTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Testing::UseTestTemplates();
-    }
+    void SetUp() override { Testing::UseTestTemplates(); }
     void TearDown() override { Testing::StopUsingTestTemplates(); }
 
     VehicleController* NewVehicle() {
@@ -158,7 +156,7 @@ TEST_F(VehicleAssemblyTest, BaseRecordCreatesNothingAndKeepsTheTemplateId) {
 TEST_F(VehicleAssemblyTest, ServoJoinedOnOneSideCarriesTheLinkOnPoint1) {
     struct Case {
         const char* text;
-        float angle;        // servo's z angle after assembly
+        float angle;  // servo's z angle after assembly
         bool point0Linked;
         bool point1Linked;
     };
@@ -235,8 +233,8 @@ TEST_F(VehicleAssemblyTest, AutoConnectionLinksAsTheAllPairsWalkOnACrowdedVehicl
         std::vector<PointSpec> points = {{0, 0, 0}};
         if (twoPoints(random)) points.push_back({0.025f, 0, 0});
         BlockBase* b = MakeBlock({"S" + std::to_string(i), BlockType::Spacer, points, {}}, &v->transform());
-        b->transform().SetPosition({0.025f * static_cast<float>(step(random)), 0.025f * static_cast<float>(step(random)),
-                                    static_cast<float>(i % 3)});
+        b->transform().SetPosition({0.025f * static_cast<float>(step(random)),
+                                    0.025f * static_cast<float>(step(random)), static_cast<float>(i % 3)});
         v->blocks().emplace_back(b);
     }
     struct Point {
@@ -247,7 +245,8 @@ TEST_F(VehicleAssemblyTest, AutoConnectionLinksAsTheAllPairsWalkOnACrowdedVehicl
     };
     std::vector<Point> all;
     for (const auto& b : v->blocks())
-        for (const auto& p : b->blockConnectionPoints()) all.push_back({p.Get(), b.Get(), p->transform().position().xy(), nullptr});
+        for (const auto& p : b->blockConnectionPoints())
+            all.push_back({p.Get(), b.Get(), p->transform().position().xy(), nullptr});
     // A few links made beforehand, both sides.
     for (std::size_t i = 10; i + 1 < all.size(); i += 37) {
         if (all[i].block == all[i + 1].block) continue;
@@ -321,7 +320,9 @@ TEST_F(VehicleAssemblyTest, SelectingFlashesGreenWhenAskedAndOnlyForOwnActuators
     Servo* own = MakeBlock<Servo>(spec, &v->transform());
     Servo* foreign = MakeBlock<Servo>(spec);
     v->blocks().emplace_back(own);
-    auto colour = [](BlockBase* b) { return b->sceneObject().GetComponentInChildren<engine::SpriteRenderer>()->color(); };
+    auto colour = [](BlockBase* b) {
+        return b->sceneObject().GetComponentInChildren<engine::SpriteRenderer>()->color();
+    };
     const engine::Color green{0, 1, 0, 1};
 
     v->SelectNextDynamicBlock(false);

@@ -67,7 +67,8 @@ protected:
 };
 
 // Base -p0- Servo -p1- Hub, a small wheel on the Hub.
-constexpr const char* BASE_SERVO_HUB = "blocks=0_1,1_11,2_2;wheels=0_1;block_joints=0_0_1_0,1_1_2_0;wheel_joints=2_0_0;";
+constexpr const char* BASE_SERVO_HUB =
+    "blocks=0_1,1_11,2_2;wheels=0_1;block_joints=0_0_1_0,1_1_2_0;wheel_joints=2_0_0;";
 
 TEST_F(VehiclePhysicsTest, LevelStartMakesOneChunkOnTheBase) {
     VehicleController* v = Level(BASE_SERVO_HUB);
@@ -191,8 +192,7 @@ TEST_F(VehiclePhysicsTest, WheelsWithoutMountOrChunkAreLeftAlone) {
 }
 
 TEST_F(VehiclePhysicsTest, ActuatorsDriveTheirMotorsEveryFrame) {
-    VehicleController* v =
-        Level("blocks=0_1,1_12,2_2,3_11,4_2;block_joints=0_0_1_0,1_1_2_0,0_1_3_0,3_1_4_0;");
+    VehicleController* v = Level("blocks=0_1,1_12,2_2,3_11,4_2;block_joints=0_0_1_0,1_1_2_0,0_1_3_0,3_1_4_0;");
     auto* cylinder = dynamic_cast<HydraulicCylinder*>(BlockWithId(v, 1));
     auto* servo = dynamic_cast<Servo*>(BlockWithId(v, 3));
     ASSERT_EQ(v->selectedDynamicBlock(), cylinder);
@@ -235,8 +235,8 @@ float DrawnAngle(const engine::Transform& t) {
 }
 
 TEST_F(VehiclePhysicsTest, ServoPartTurnsWithTheHingedSideAlsoWhenFlipped) {
-    for (const char* text : {"blocks=0_1,1_11,2_2;block_joints=0_0_1_0,1_1_2_0;",
-                             "blocks=0_1,1_-11,2_2;block_joints=0_0_1_0,1_1_2_0;"}) {
+    for (const char* text :
+         {"blocks=0_1,1_11,2_2;block_joints=0_0_1_0,1_1_2_0;", "blocks=0_1,1_-11,2_2;block_joints=0_0_1_0,1_1_2_0;"}) {
         VehicleController* v = Level(text);
         auto* servo = dynamic_cast<Servo*>(BlockWithId(v, 1));
         BlockBase* hub = BlockWithId(v, 2);
@@ -363,8 +363,7 @@ TEST_F(VehiclePhysicsTest, CameraTargetGoesToTheCentreOfTheBlocksColliders) {
     // Base box from -0.5 to 0.5, Hub box from 0.5 to 1.0: centre x 0.25.
     VehicleTreeData data;
     data.Deserialize("blocks=0_1,1_2;wheels=0_2;block_joints=0_0_1_0;wheel_joints=1_0_0;");
-    VehicleController* v =
-        engine::Instantiate(engine::TemplateRef<VehicleController>::Load("Templates/Test/Vehicle"));
+    VehicleController* v = engine::Instantiate(engine::TemplateRef<VehicleController>::Load("Templates/Test/Vehicle"));
     v->transform().SetPosition({10, 20, 0});
     v->Initialize(data);
     EXPECT_NEAR(v->cameraTargetPoint()->position().x, 10.25f, 1e-4f);

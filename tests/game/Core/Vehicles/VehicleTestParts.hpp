@@ -92,12 +92,14 @@ T* MakeBlock(const BlockSpec& spec, engine::Transform* parent = nullptr) {
             return o;
         };
         for (std::size_t i = 0; i < spec.points.size(); ++i) {
-            auto* point = place(spec.points[i], spec.name + ".p" + std::to_string(i)).template AddComponent<BlockConnectionPoint>();
+            auto* point = place(spec.points[i], spec.name + ".p" + std::to_string(i))
+                              .template AddComponent<BlockConnectionPoint>();
             ApplyFields(*point, {{"index", spec.storedIndex}, {"_block", refs.Ref(*block)}}, refs);
             points.push_back(refs.Ref(*point));
         }
         for (std::size_t i = 0; i < spec.mounts.size(); ++i) {
-            auto* mount = place(spec.mounts[i], spec.name + ".w" + std::to_string(i)).template AddComponent<WheelConnectionPoint>();
+            auto* mount = place(spec.mounts[i], spec.name + ".w" + std::to_string(i))
+                              .template AddComponent<WheelConnectionPoint>();
             ApplyFields(*mount, {{"index", spec.storedIndex}, {"_block", refs.Ref(*block)}}, refs);
             mounts.push_back(refs.Ref(*mount));
         }
@@ -146,8 +148,12 @@ inline void Mount(BlockBase* block, std::size_t mount, WheelBase* wheel) {
     wheel->Connect(m);
 }
 
-inline BlockConnectionPoint* PointOf(BlockBase* block, std::size_t i) { return block->blockConnectionPoints().at(i).Get(); }
-inline WheelConnectionPoint* MountOf(BlockBase* block, std::size_t i) { return block->wheelConnectionPoints().at(i).Get(); }
+inline BlockConnectionPoint* PointOf(BlockBase* block, std::size_t i) {
+    return block->blockConnectionPoints().at(i).Get();
+}
+inline WheelConnectionPoint* MountOf(BlockBase* block, std::size_t i) {
+    return block->wheelConnectionPoints().at(i).Get();
+}
 
 /// A block with n points spread around its origin (geometry is not used).
 inline BlockBase* Simple(const std::string& name, Static::BlockType type, std::size_t points, std::size_t mounts = 0) {

@@ -98,7 +98,8 @@ public:  // the table-driven cases call the helpers from outside
         localization.table["level_window_level_label"] = "Level {0}";
         GameContext::Bind<Localization::ILocalizationModule>(&localization);
 
-        registry = engine::Assets::LoadConfig<::Tavelic::UI::Providers::LazyWindowsProvider>("Config/LazyWindowsProvider");
+        registry =
+            engine::Assets::LoadConfig<::Tavelic::UI::Providers::LazyWindowsProvider>("Config/LazyWindowsProvider");
         ui = Helpers::SceneObjectHelper::CreateDontDestroy<::Tavelic::UI::UIModule>();
         GameContext::Bind<::Tavelic::UI::IUIModule>(ui);
         ui->Initialize(*registry);

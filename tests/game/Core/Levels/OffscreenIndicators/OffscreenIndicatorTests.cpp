@@ -24,9 +24,9 @@ TEST(OffscreenIndicatorIsOutOfScreen, OnlyPointsBeyondTheViewCount) {
         bool out;
     };
     const Case cases[] = {
-        {{0.5f, 0.5f}, false}, {{0.0f, 0.0f}, false}, {{1.0f, 1.0f}, false}, {{1.0f, 0.0f}, false},
-        {{-0.01f, 0.5f}, true}, {{1.01f, 0.5f}, true}, {{0.5f, -0.2f}, true}, {{0.5f, 1.3f}, true},
-        {{-5.0f, 9.0f}, true},
+        {{0.5f, 0.5f}, false}, {{0.0f, 0.0f}, false},  {{1.0f, 1.0f}, false},
+        {{1.0f, 0.0f}, false}, {{-0.01f, 0.5f}, true}, {{1.01f, 0.5f}, true},
+        {{0.5f, -0.2f}, true}, {{0.5f, 1.3f}, true},   {{-5.0f, 9.0f}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.viewport.x << ", " << c.viewport.y);
@@ -50,7 +50,8 @@ protected:
         auto windows = ui->Get<LevelWindow>(0);
         ASSERT_EQ(windows.size(), 1u);
         window = windows.front();
-        indicators = window->offscreenIndicatorsContainer()->sceneObject().GetComponentsInChildren<OffscreenIndicator>();
+        indicators =
+            window->offscreenIndicatorsContainer()->sceneObject().GetComponentsInChildren<OffscreenIndicator>();
         ASSERT_EQ(indicators.size(), 2u);  // the cargo's, then the zone's
         indicator = indicators[0];
         ASSERT_EQ(indicator->target(), &cargo->transform());
@@ -90,11 +91,11 @@ TEST_F(OffscreenIndicatorTest, TheMarkerSitsAtTheEdgeOnTheTargetsSideAndHeight) 
     const float right = 1920 - X_OFFSET;
     const Case cases[] = {
         {{-0.2f, 0.5f}, true, true, {X_OFFSET, 540}},
-        {{-3.0f, 0.1f}, true, true, {X_OFFSET, 1080 * Y_MIN}},   // below the lowest height: clamped
+        {{-3.0f, 0.1f}, true, true, {X_OFFSET, 1080 * Y_MIN}},  // below the lowest height: clamped
         {{1.4f, 0.6f}, true, false, {right, 1080 * 0.6f}},
-        {{0.5f, 1.3f}, true, false, {right, 1080 * Y_MAX}},        // above: the right edge
-        {{0.5f, -0.4f}, true, false, {right, 1080 * Y_MIN}},       // below: the right edge
-        {{1.0f, 0.5f}, false, false, {}},                          // on the edge counts as on screen
+        {{0.5f, 1.3f}, true, false, {right, 1080 * Y_MAX}},   // above: the right edge
+        {{0.5f, -0.4f}, true, false, {right, 1080 * Y_MIN}},  // below: the right edge
+        {{1.0f, 0.5f}, false, false, {}},                     // on the edge counts as on screen
         {{0.0f, 0.0f}, false, false, {}},
         {{0.5f, 0.5f}, false, false, {}},
     };
@@ -140,7 +141,7 @@ TEST_F(OffscreenIndicatorTest, TheViewBobsOutwardsBackAndForthEveryHalfSecond) {
     }
     EXPECT_NEAR(lowest, -15.0f, 0.5f);
     EXPECT_LE(highest, 0.001f);
-    EXPECT_NEAR(xs[28], -15.0f, 1.0f);  // out after half a second
+    EXPECT_NEAR(xs[28], -15.0f, 1.0f);   // out after half a second
     EXPECT_NEAR(xs.back(), 0.0f, 1.0f);  // back after one
 
     // On screen the bobbing stops and the view hides; shown on the right it

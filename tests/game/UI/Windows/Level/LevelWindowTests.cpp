@@ -26,8 +26,10 @@ public:
         auto windows = ui->Get<LevelWindow>(0);
         if (windows.size() != 1) return nullptr;
         LevelWindow* w = windows.front();
-        w->moveChanged().Subscribe([this](float d) { events.push_back("move " + std::to_string(static_cast<int>(d))); });
-        w->applyChanged().Subscribe([this](float d) { events.push_back("apply " + std::to_string(static_cast<int>(d))); });
+        w->moveChanged().Subscribe(
+            [this](float d) { events.push_back("move " + std::to_string(static_cast<int>(d))); });
+        w->applyChanged().Subscribe(
+            [this](float d) { events.push_back("apply " + std::to_string(static_cast<int>(d))); });
         w->selectDynamicBlock().Subscribe([this] { events.push_back("next"); });
         return w;
     }

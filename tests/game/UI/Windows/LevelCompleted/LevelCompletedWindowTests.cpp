@@ -56,8 +56,12 @@ public:
             balance->wheelPrices(), std::vector<GameBalance::CampaignLevelData>{one, two});
         GameContext::Bind<GameBalance::GameBalanceProvider>(ownBalance.get());
     }
-    std::shared_ptr<engine::Sprite> BlockIcon(BlockType type) { return engine::Sprite::Load(icons->GetBlockIcon(type)); }
-    std::shared_ptr<engine::Sprite> WheelIcon(WheelType type) { return engine::Sprite::Load(icons->GetWheelIcon(type)); }
+    std::shared_ptr<engine::Sprite> BlockIcon(BlockType type) {
+        return engine::Sprite::Load(icons->GetBlockIcon(type));
+    }
+    std::shared_ptr<engine::Sprite> WheelIcon(WheelType type) {
+        return engine::Sprite::Load(icons->GetWheelIcon(type));
+    }
     bool LoadingStarted() { return !ui->Get<Loading::LoadingWindow>(Constants::UI::Stages::LOADING).empty(); }
 
     std::unique_ptr<GameBalance::GameBalanceProvider> ownBalance;

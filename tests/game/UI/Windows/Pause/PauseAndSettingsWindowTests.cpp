@@ -16,8 +16,8 @@
 namespace Tavelic::Haulstead::UI::Windows::Pause {
 namespace {
 
-using ::Tavelic::UI::Components::Toggle;
 using Settings::SettingsWindow;
+using ::Tavelic::UI::Components::Toggle;
 
 class PauseWindowTest : public Testing::LevelScreensTest {
 public:

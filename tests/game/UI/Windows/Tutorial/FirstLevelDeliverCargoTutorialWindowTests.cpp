@@ -44,8 +44,14 @@ TEST_F(FirstLevelHintTest, TheFirstTapOrKeyHidesThePanelForGoodAndTheWindowStays
         void (*input)(FirstLevelHintTest&);
     };
     const Case cases[] = {
-        {"tap", [](FirstLevelHintTest& t) { t.TouchBegin(0, {40, 40}); }},
-        {"mouse", [](FirstLevelHintTest& t) { t.MouseDown({900, 500}); }},
+        {"tap",
+         [](FirstLevelHintTest& t) {
+             t.TouchBegin(0, {40, 40});
+         }},
+        {"mouse",
+         [](FirstLevelHintTest& t) {
+             t.MouseDown({900, 500});
+         }},
         {"key",
          [](FirstLevelHintTest& t) {
              auto& input = engine::Input::mutableState();
