@@ -15,14 +15,9 @@ using engine::testing::Near;
 using engine::testing::PixelAt;
 using engine::testing::RenderFixture;
 using engine::testing::Rgba;
+using namespace engine::testing::colours;
 
 namespace {
-
-constexpr Rgba BLACK{0, 0, 0, 255};
-constexpr Rgba RED{255, 0, 0, 255};
-constexpr Rgba GREEN{0, 255, 0, 255};
-constexpr Rgba BLUE{0, 0, 255, 255};
-constexpr Rgba YELLOW{255, 255, 0, 255};
 
 SDL_Vertex V(float x, float y, Uint8 r = 255, float u = 0, float v = 0) {
     SDL_Vertex out;

@@ -19,14 +19,10 @@ using engine::testing::PixelAt;
 using engine::testing::RenderData;
 using engine::testing::RenderFixture;
 using engine::testing::Rgba;
+using namespace engine::testing::colours;
 using engine::testing::SurfacePtr;
 
 namespace {
-
-constexpr Rgba RED{255, 0, 0, 255};
-constexpr Rgba GREEN{0, 255, 0, 255};
-constexpr Rgba BLUE{0, 0, 255, 255};
-constexpr Rgba YELLOW{255, 255, 0, 255};
 
 bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
     if (!a || !b || a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;

@@ -29,6 +29,15 @@ struct Rgba {
     }
 };
 
+/// The plain colours the render tests draw with.
+namespace colours {
+constexpr Rgba BLACK{0, 0, 0, 255};
+constexpr Rgba RED{255, 0, 0, 255};
+constexpr Rgba GREEN{0, 255, 0, 255};
+constexpr Rgba BLUE{0, 0, 255, 255};
+constexpr Rgba YELLOW{255, 255, 0, 255};
+}  // namespace colours
+
 /// The pixel at screen position (x, y), y counted up from the bottom row.
 inline Rgba PixelAt(SDL_Surface* surface, int x, int yUp) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);

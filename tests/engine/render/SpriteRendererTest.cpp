@@ -18,15 +18,10 @@ using engine::testing::PixelAt;
 using engine::testing::RenderData;
 using engine::testing::RenderFixture;
 using engine::testing::Rgba;
+using namespace engine::testing::colours;
 using engine::testing::TempDir;
 
 namespace {
-
-constexpr Rgba BLACK{0, 0, 0, 255};
-constexpr Rgba RED{255, 0, 0, 255};
-constexpr Rgba GREEN{0, 255, 0, 255};
-constexpr Rgba BLUE{0, 0, 255, 255};
-constexpr Rgba YELLOW{255, 255, 0, 255};
 
 // ---------------------------------------------------------------- bounds
 
