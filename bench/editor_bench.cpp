@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchVehicles.hpp"
 #include "engine/EngineComponents.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/ComponentRegistry.hpp"
@@ -66,33 +67,8 @@ namespace EditorUI = ::Tavelic::Haulstead::UI::Windows::VehicleEditor;
 
 constexpr float FRAME = 1.0f / 60.0f;
 
-std::string AssetsDir() {
-    if (const char* env = std::getenv("HAULSTEAD_ASSETS")) return env;
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
-}
-
-/// A straight train from the Base's right: Connector, Hub, Connector, Hub ...,
-/// a small wheel under every second Hub until `wheels` are mounted.
-std::string Train(int blocks, int wheels) {
-    std::string b = "blocks=0_1", w = "wheels=", j = "block_joints=", m = "wheel_joints=";
-    int mounted = 0, hubs = 0;
-    for (int id = 1; id < blocks; ++id) {
-        const bool hub = id % 2 == 0;
-        b.append(",").append(std::to_string(id)).append(hub ? "_2" : "_4");
-        if (id > 1) j.append(",");
-        j.append(std::to_string(id - 1)).append(id == 1 ? "_0_" : "_1_").append(std::to_string(id)).append("_0");
-        if (hub && hubs++ % 2 == 0 && mounted < wheels) {
-            if (mounted) {
-                w.append(",");
-                m.append(",");
-            }
-            w.append(std::to_string(mounted)).append("_1");
-            m.append(std::to_string(id)).append("_0_").append(std::to_string(mounted));
-            ++mounted;
-        }
-    }
-    return b + ";" + w + ";" + j + ";" + m + ";";
-}
+using bench::AssetsDir;
+using bench::Train;
 
 // Player data that never touches disk: every read answers at once.
 using MemoryStore = Tavelic::Haulstead::Testing::NullStore;

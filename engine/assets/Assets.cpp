@@ -269,10 +269,7 @@ std::shared_ptr<ConfigAsset> LoadConfigAsset(std::string_view path) {
     ReadContext ctx(relative);
     JSONPath root;
     if (!doc.is_object()) ctx.Fail(root, "expected an object {\"type\", \"fields\"}, found " + Describe(doc));
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "type" && it.key() != "fields")
-            ctx.Fail(root.Key(it.key()),
-                     "unknown member \"" + it.key() + "\" (a configuration asset has \"type\" and \"fields\")");
+    ctx.RejectUnknownMembers(doc, {"type", "fields"}, root, "a configuration asset");
     auto typeIt = doc.find("type");
     if (typeIt == doc.end()) ctx.Fail(root, "a configuration asset needs a \"type\"");
     JSONPath typeAt = root.Key("type");

@@ -4,6 +4,19 @@
 
 namespace engine {
 
+void ReadContext::RejectUnknownMembers(const JSON& object, std::initializer_list<std::string_view> allowed,
+                                       const JSONPath& at, std::string_view what) const {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool known = false;
+        for (std::string_view a : allowed) known = known || it.key() == a;
+        if (!known) {
+            std::string list;
+            for (std::string_view a : allowed) list += (list.empty() ? "\"" : ", \"") + std::string(a) + "\"";
+            Fail(at.Key(it.key()), "unknown member \"" + it.key() + "\" (" + std::string(what) + " has " + list + ")");
+        }
+    }
+}
+
 RefTarget ReadContext::ResolveObject(std::int64_t /*id*/, const JSONPath& at) {
     Fail(at, "references to scene objects are not allowed here");
 }

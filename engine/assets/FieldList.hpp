@@ -5,6 +5,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -66,6 +67,10 @@ public:
     [[noreturn]] void Fail(const JSONPath& at, std::string detail) const {
         throw AssetError(_file, at.ToString(), std::move(detail));
     }
+    /// Fails on the first member of `object` not in `allowed`, naming the
+    /// members `what` has.
+    void RejectUnknownMembers(const JSON& object, std::initializer_list<std::string_view> allowed, const JSONPath& at,
+                              std::string_view what) const;
 
     virtual RefTarget ResolveObject(std::int64_t id, const JSONPath& at);
     virtual RefTarget ResolveComponent(std::int64_t id, const JSONPath& at);

@@ -11,20 +11,6 @@ const JSON* Member(const JSON& object, const char* key) {
     return it == object.end() ? nullptr : &*it;
 }
 
-void RejectUnknown(const JSON& object, std::initializer_list<std::string_view> allowed, ReadContext& ctx,
-                   const JSONPath& at, std::string_view what) {
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        bool known = false;
-        for (std::string_view a : allowed) known = known || it.key() == a;
-        if (!known) {
-            std::string list;
-            for (std::string_view a : allowed) list += (list.empty() ? "\"" : ", \"") + std::string(a) + "\"";
-            ctx.Fail(at.Key(it.key()),
-                     "unknown member \"" + it.key() + "\" (" + std::string(what) + " has " + list + ")");
-        }
-    }
-}
-
 /// The method table of the listener's class: the live component's when
 /// instantiating, the recorded class's while checking a file.
 const MethodList* MethodsOfTarget(const RefTarget& target) {
@@ -47,7 +33,7 @@ void ReadSceneEvent(SceneEvent& out, const JSON& in, ReadContext& ctx, const JSO
         return;
     }
     if (!in.is_object()) ctx.Fail(at, "expected a scene event {\"listeners\": [...]}, found " + Describe(in));
-    RejectUnknown(in, {"listeners"}, ctx, at, "a scene event");
+    ctx.RejectUnknownMembers(in, {"listeners"}, at, "a scene event");
     if (const JSON* list = Member(in, "listeners")) {
         JSONPath listAt = at.Key("listeners");
         if (!list->is_array()) ctx.Fail(listAt, "expected an array of listeners, found " + Describe(*list));
@@ -58,7 +44,7 @@ void ReadSceneEvent(SceneEvent& out, const JSON& in, ReadContext& ctx, const JSO
             if (!entry.is_object())
                 ctx.Fail(entryAt,
                          "expected a listener {\"component\": id, \"method\": name}, found " + Describe(entry));
-            RejectUnknown(entry, {"component", "method"}, ctx, entryAt, "a listener");
+            ctx.RejectUnknownMembers(entry, {"component", "method"}, entryAt, "a listener");
             const JSON* component = Member(entry, "component");
             if (!component) ctx.Fail(entryAt, "a listener needs a \"component\"");
             const JSON* method = Member(entry, "method");

@@ -10,20 +10,6 @@ namespace engine::detail {
 
 namespace {
 
-void RejectUnknownMembers(const JSON& object, std::initializer_list<std::string_view> allowed, const ReadContext& ctx,
-                          const JSONPath& at, std::string_view what) {
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        bool known = false;
-        for (std::string_view a : allowed) known = known || it.key() == a;
-        if (!known) {
-            std::string list;
-            for (std::string_view a : allowed) list += (list.empty() ? "\"" : ", \"") + std::string(a) + "\"";
-            ctx.Fail(at.Key(it.key()),
-                     "unknown member \"" + it.key() + "\" (" + std::string(what) + " has " + list + ")");
-        }
-    }
-}
-
 const JSON* Member(const JSON& object, const char* key) {
     auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
@@ -63,7 +49,7 @@ int ReadLayer(const JSON& value, ReadContext& ctx, const JSONPath& at) {
 
 void ReadTransform(const JSON& value, ObjectRecord& record, ReadContext& ctx, const JSONPath& at) {
     RequireObject(value, ctx, at, "a transform {\"position\", \"rotation\", \"scale\"}");
-    RejectUnknownMembers(value, {"position", "rotation", "scale"}, ctx, at, "a transform");
+    ctx.RejectUnknownMembers(value, {"position", "rotation", "scale"}, at, "a transform");
     if (const JSON* p = Member(value, "position"))
         FieldCodec<Vector3>::Read(record.position, *p, ctx, at.Key("position"));
     if (const JSON* r = Member(value, "rotation"))
@@ -74,7 +60,7 @@ void ReadTransform(const JSON& value, ObjectRecord& record, ReadContext& ctx, co
 void ReadComponent(const JSON& value, int objectIndex, ObjectRecord& record, HierarchyRecord& out, ReadContext& ctx,
                    const JSONPath& at) {
     RequireObject(value, ctx, at, "a component {\"type\", \"id\", \"fields\"}");
-    RejectUnknownMembers(value, {"type", "id", "enabled", "fields"}, ctx, at, "a component");
+    ctx.RejectUnknownMembers(value, {"type", "id", "enabled", "fields"}, at, "a component");
     const JSON* typeName = Member(value, "type");
     JSONPath typeAt = at.Key("type");
     if (!typeName) ctx.Fail(at, "a component needs a \"type\"");
@@ -146,7 +132,7 @@ void ParseHierarchyStructure(const JSON& doc, bool singleRoot, HierarchyRecord& 
     ReadContext ctx(out.file);
     JSONPath root;
     RequireObject(doc, ctx, root, "an object {\"objects\": [...]}");
-    RejectUnknownMembers(doc, {"objects"}, ctx, root, singleRoot ? "a template" : "a scene");
+    ctx.RejectUnknownMembers(doc, {"objects"}, root, singleRoot ? "a template" : "a scene");
     const JSON* objects = Member(doc, "objects");
     if (!objects) ctx.Fail(root, "missing \"objects\"");
     JSONPath objectsAt = root.Key("objects");
@@ -159,8 +145,8 @@ void ParseHierarchyStructure(const JSON& doc, bool singleRoot, HierarchyRecord& 
         JSONPath at = objectsAt.Index(i);
         int index = static_cast<int>(i);
         RequireObject(value, ctx, at, "an object {\"id\", \"name\", ...}");
-        RejectUnknownMembers(value, {"id", "name", "parent", "active", "layer", "transform", "components"}, ctx, at,
-                             "an object");
+        ctx.RejectUnknownMembers(value, {"id", "name", "parent", "active", "layer", "transform", "components"}, at,
+                                 "an object");
         ObjectRecord& record = out.objects.emplace_back();
         record.transformType = &ComponentRegistry::TransformType();
 
